@@ -1,0 +1,34 @@
+// What a family rule hands to the generator for one record: its entry list
+// and the figures the finished table must meet.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "trie_entry.h"
+
+namespace velmorat::gen {
+
+constexpr int RECORD_COUNT = 236;
+
+struct TableSpec {
+    int record = -1;        // record index 0..235 (the slot number; slot 236 uses record 185)
+    std::string label;      // short name used in generator messages, e.g. "windows-1252"
+    EntryList entries;
+    std::size_t expected_entries = 0;  // always checked
+    std::size_t expected_nodes = 0;    // checked unless 0 (then entries + 1 for one-byte tables
+                                       // is the family's own business)
+    // The one rule on U+003F (only from the single byte 0x3F) holds for every
+    // table except the UTF-16 block tables.
+    bool question_mark_rule = true;
+};
+
+// Tables already made, by record, so that a later family can build on an
+// earlier one's entry lists (the Taiwan pages on big5, ISO 2022 on the
+// double-byte pages).
+using TableSet = std::array<std::optional<TableSpec>, RECORD_COUNT>;
+
+}  // namespace velmorat::gen
