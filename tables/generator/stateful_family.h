@@ -1,0 +1,49 @@
+// The escape-sequence and stateful tables (ISO 2022, HZ, ISCII, UTF-7). The
+// trie keeps no shift state, so each entry is the whole byte sequence that
+// writes one character on its own from the initial state.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "table_spec.h"
+
+namespace velmorat::gen {
+
+// Figures a finished stateful table must meet.
+struct StatefulFacts {
+    int record;
+    const char* label;
+    std::size_t entries;
+    std::size_t nodes;
+    std::size_t longest;  // longest byte sequence of any entry
+};
+
+// One byte sequence and the code point its entry must hold.
+struct CheckValue {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t code_point;
+};
+
+void require_check_values(const std::string& label, const EntryList& entries,
+                          const std::vector<CheckValue>& values);
+
+// Names the table after its facts, sets the entry and node figures the
+// framework checks, and checks the longest sequence here.
+TableSpec finish_stateful_table(const StatefulFacts& facts, EntryList entries);
+
+// Where two code points would get one byte sequence, the higher code point
+// keeps it and the lower one has no entry. Returns how many sequences were
+// shared.
+std::size_t keep_higher_on_shared_sequence(EntryList& entries);
+
+TableSpec utf7_table();
+std::vector<TableSpec> iscii_tables();
+// Built from the finished lists of EUC-JP (96), x-cp20936 (97), x-cp20949 (98)
+// and x-Chinese_CNS (65). A table whose source is not in `made` yet is left
+// out with a note on stdout, so the other families can land first.
+std::vector<TableSpec> iso2022_tables(const TableSet& made);
+
+}  // namespace velmorat::gen
