@@ -1,0 +1,70 @@
+#include "app/program.h"
+
+#include <memory>
+
+#include "app/engine_factory.h"
+#include "app/scanner.h"
+#include "cli/get_argument.h"
+#include "cli/messages.h"
+#include "cli/option_parser.h"
+#include "engine/file_sink.h"
+#include "engine/stdout_sink.h"
+#include "engine/stepped_records.h"
+
+namespace velmorat {
+namespace {
+
+bool stdout_failed(void* context) { return static_cast<OutputBuffer*>(context)->failed(); }
+
+}  // namespace
+
+int run_program(std::string command_line, bool slash_prefix, std::size_t read_size) {
+    Settings settings;
+    parse_options(command_line, settings, slash_prefix);
+    if (settings.banner_counter != 0) write_message(banner_text());
+
+    std::string file_name;
+    const bool modes_set = (settings.probe_mode || settings.dump_mode) &&
+                           (settings.stdout_mode || settings.multi_file_mode);
+    if (!modes_set || get_argument(command_line, 1, file_name) != ARGUMENT_FOUND) {
+        write_message(usage_text() + missing_options_message());
+        return EXIT_USAGE;
+    }
+
+    const platform::File input = platform::open_input(file_name);
+    if (!input.valid()) {
+        write_message(usage_text() + cannot_open_message(file_name));
+        return EXIT_IO_ERROR;
+    }
+
+    OutputBuffer out(write_to_stdout, nullptr);
+    StdoutSink blocks(out);
+    FileSink files(out);
+    const OutputMode mode = settings.multi_file_mode ? OutputMode::files : OutputMode::blocks;
+    RunSink& sink = mode == OutputMode::files ? static_cast<RunSink&>(files) : blocks;
+    const std::unique_ptr<ScanEngine> engine =
+        make_engine(stepped_records(settings), mode, sink);
+
+    const ScanEnd end =
+        scan_input(input, settings.probe_mode, *engine, read_size, stdout_failed, &out);
+    platform::close_file(input);
+    engine->finish();
+    files.close_all();
+    out.flush();
+
+    int status = EXIT_OK;
+    if (end == ScanEnd::read_failed) {
+        write_message(cannot_read_message(file_name));
+        status = EXIT_IO_ERROR;
+    }
+    if (files.any_failed()) status = EXIT_IO_ERROR;
+    if (out.failed()) {
+        // A reader that went away is no error worth a word.
+        if (out.status() != platform::WriteStatus::closed_pipe)
+            write_message(cannot_write_stdout_message());
+        status = EXIT_IO_ERROR;
+    }
+    return status;
+}
+
+}  // namespace velmorat

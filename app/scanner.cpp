@@ -1,0 +1,31 @@
+#include "app/scanner.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace velmorat {
+
+ScanEnd scan_input(platform::File input, bool probe, ScanEngine& engine, std::size_t read_size,
+                   bool (*stop)(void*), void* stop_context) {
+    const std::uint8_t lead_in[LEAD_IN] = {};
+    engine.scan(lead_in, LEAD_IN, 0);
+    std::uint64_t position = LEAD_IN;
+    const std::size_t limit_total = probe ? PROBE_BYTES : SIZE_MAX;
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[read_size]);
+    std::size_t scanned = 0;
+    while (scanned < limit_total) {
+        if (stop && stop(stop_context)) return ScanEnd::stopped;
+        const std::size_t want = read_size < limit_total - scanned ? read_size
+                                                                   : limit_total - scanned;
+        const long long n = platform::read_file(input, buffer.get(), want);
+        if (n < 0) return ScanEnd::read_failed;
+        if (n == 0) break;
+        engine.scan(buffer.get(), static_cast<std::size_t>(n), position);
+        position += static_cast<std::uint64_t>(n);
+        scanned += static_cast<std::size_t>(n);
+    }
+    if (stop && stop(stop_context)) return ScanEnd::stopped;
+    return ScanEnd::complete;
+}
+
+}  // namespace velmorat

@@ -1,0 +1,23 @@
+// The scan of the input: the 64 lead-in zero bytes first, then the file (the
+// whole of it, or its first 32 bytes when probing), read in chunks.
+#pragma once
+
+#include <cstddef>
+
+#include "engine/scan_engine.h"
+#include "platform/platform.h"
+
+namespace velmorat {
+
+constexpr std::size_t CHUNK_SIZE = 131072;
+constexpr std::size_t LEAD_IN = 64;
+constexpr std::size_t PROBE_BYTES = 32;
+
+enum class ScanEnd { complete, read_failed, stopped };
+
+// stop: polled between reads; the scan ends early when it returns true.
+ScanEnd scan_input(platform::File input, bool probe, ScanEngine& engine,
+                   std::size_t read_size = CHUNK_SIZE, bool (*stop)(void*) = nullptr,
+                   void* stop_context = nullptr);
+
+}  // namespace velmorat

@@ -1,0 +1,21 @@
+// Every text the program writes for the user, and write_message, which puts
+// them on standard error.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace velmorat {
+
+std::string banner_text();
+std::string usage_text();
+std::string missing_options_message();                       // after the usage text
+std::string cannot_open_message(const std::string& file);    // after the usage text
+std::string cannot_read_message(const std::string& file);
+std::string cannot_write_file_message(const std::string& file);
+std::string cannot_write_stdout_message();
+
+// Writes the text to standard error; returns the number of bytes written.
+std::size_t write_message(const std::string& text);
+
+}  // namespace velmorat

@@ -1,0 +1,70 @@
+#include "cli/option_parser.h"
+
+#include "cli/selection_groups.h"
+
+namespace velmorat {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Step past the program name: a blank or tab ends it outside quotes, a closing
+// double quote ends it inside.
+std::size_t skip_program_name(const std::string& text) {
+    bool in_quotes = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_quotes) {
+            if (c == '"') return i + 1;
+        } else if (is_blank(c)) {
+            return i + 1;
+        } else if (c == '"') {
+            in_quotes = true;
+        }
+    }
+    return text.size();
+}
+
+}  // namespace
+
+bool apply_option_letter(char letter, Settings& s) {
+    switch (letter) {
+        case 'q': --s.banner_counter; return true;
+        case 'p': s.probe_mode = true; s.dump_mode = false; return true;
+        case 'd': s.dump_mode = true; s.probe_mode = false; return true;
+        case 'm': s.multi_file_mode = true; s.stdout_mode = false; return true;
+        case 's': s.stdout_mode = true; s.multi_file_mode = false; return true;
+        default: break;
+    }
+    const auto slots = group_slots(letter);
+    if (slots.empty()) return false;
+    for (int slot : slots) s.selected[slot] = true;
+    return true;
+}
+
+void parse_options(std::string& text, Settings& settings, bool slash_prefix) {
+    std::size_t i = skip_program_name(text);
+    const auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
+    while (i < text.size()) {
+        const char prefix = text[i];
+        if (is_blank(prefix)) {
+            ++i;
+            continue;
+        }
+        if (prefix != '-' && !(slash_prefix && prefix == '/')) return;
+        const char letter = at(i + 1);
+        if (letter == '\0' || !apply_option_letter(letter, settings)) return;
+        const char after = at(i + 2);
+        if (after != '\0' && !is_blank(after)) {
+            // More letters follow in the same word: the letter becomes the
+            // prefix of the next one.
+            text[i] = ' ';
+            text[i + 1] = '-';
+            ++i;
+        } else {
+            text[i] = ' ';
+            text[i + 1] = ' ';
+        }
+    }
+}
+
+}  // namespace velmorat

@@ -1,0 +1,53 @@
+// File mode: every record that finds text gets a file of its own, "v_" and
+// its name, created at its first run of four characters: byte order mark,
+// name, then each run on a line of its own. Standard output lists the files
+// as they are created.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/output_buffer.h"
+#include "engine/run_sink.h"
+#include "tables/table_blob.h"
+
+namespace velmorat {
+
+class FileSink final : public RunSink {
+public:
+    explicit FileSink(OutputBuffer& console) : console_(console) {}
+    ~FileSink() override { close_all(); }
+
+    void write_block(int, const char16_t*, std::size_t) override {}
+    void open_run(int record, const char16_t* chars, std::size_t count) override;
+    void extend_run(int record, char16_t c) override;
+
+    // Flushes and closes every file, last opened first.
+    void close_all();
+    // Whether a file could not be created or written.
+    bool any_failed() const { return any_failed_; }
+
+private:
+    struct OutputFile {
+        platform::File file;
+        std::unique_ptr<OutputBuffer> buffer;
+        std::string console_name;
+        bool reported = false;
+    };
+
+    OutputFile& file_of(int record);
+    void check(OutputFile& f);
+
+    OutputBuffer& console_;
+    std::array<std::unique_ptr<OutputFile>, RECORD_COUNT> files_{};
+    std::vector<int> open_order_;
+    bool any_failed_ = false;
+};
+
+// "v_" and the record's name, with characters that cannot stand in a file
+// name on this platform replaced by "_".
+std::u16string output_file_name(int record);
+
+}  // namespace velmorat

@@ -1,0 +1,29 @@
+// Steps every selected record for every byte, in slot order, through the
+// plain trie walk. The measure every faster engine is held to.
+#pragma once
+
+#include <vector>
+
+#include "engine/run_collector.h"
+#include "engine/scan_engine.h"
+#include "engine/trie_node.h"
+
+namespace velmorat {
+
+class ReferenceEngine final : public ScanEngine {
+public:
+    ReferenceEngine(const std::vector<int>& records, OutputMode mode, RunSink& sink);
+    void scan(const std::uint8_t* bytes, std::size_t count, std::uint64_t position) override;
+    void finish() override { collector_.flush(); }
+
+private:
+    struct Walk {
+        int record;
+        const TrieNode* trie;
+        std::uint32_t current;
+    };
+    std::vector<Walk> walks_;
+    RunCollector collector_;
+};
+
+}  // namespace velmorat

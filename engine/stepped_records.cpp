@@ -1,0 +1,18 @@
+#include "engine/stepped_records.h"
+
+namespace velmorat {
+
+std::vector<int> stepped_records(const Settings& settings) {
+    std::vector<int> records;
+    std::vector<bool> seen(RECORD_COUNT);
+    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+        if (!settings.selected[slot]) continue;
+        const int record = slot_record(slot);
+        if (seen[record]) continue;
+        seen[record] = true;
+        records.push_back(record);
+    }
+    return records;
+}
+
+}  // namespace velmorat

@@ -1,0 +1,14 @@
+// Which records a selection steps, and in which order.
+#pragma once
+
+#include <vector>
+
+#include "cli/settings.h"
+
+namespace velmorat {
+
+// The records of the selected slots, in the order of their first selected
+// slot. A record selected through two slots is stepped once per byte.
+std::vector<int> stepped_records(const Settings& settings);
+
+}  // namespace velmorat

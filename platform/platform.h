@@ -1,0 +1,52 @@
+// The thin OS layer: the command line, files, the standard streams and the
+// process exit. Nothing above it includes an OS header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace velmorat::platform {
+
+// The process command line as one string, program name included; on a
+// platform that passes the arguments split, rebuilt from them.
+std::string command_line(int argc, char** argv);
+
+// Whether '/' begins an option word as well as '-'. Not on POSIX, where a
+// word beginning with '/' is a path.
+bool slash_begins_options();
+
+enum class WriteStatus { ok, closed_pipe, failed };
+
+WriteStatus write_stdout(const void* data, std::size_t size);
+WriteStatus write_stderr(const void* data, std::size_t size);
+
+// An open file; -1 when none.
+struct File {
+    std::intptr_t handle = -1;
+    bool valid() const { return handle != -1; }
+};
+
+// Opens an existing file for reading (sharing read and write); a directory or
+// a missing file gives an invalid File.
+File open_input(const std::string& name);
+
+// Reads up to size bytes; returns the count (0 at end of file) or -1 on error.
+long long read_file(File file, void* buffer, std::size_t size);
+
+// Creates the file for writing, empty even if one of that name exists.
+File create_output(const std::u16string& name);
+
+WriteStatus write_file(File file, const void* data, std::size_t size);
+
+void close_file(File file);
+
+// Text of a file name as the console shows it (UTF-8 on POSIX).
+std::string console_text(const std::u16string& text);
+
+// Whether a character cannot stand in a file name on this platform.
+bool forbidden_in_file_name(char16_t c);
+
+[[noreturn]] void exit_process(int status);
+
+}  // namespace velmorat::platform
