@@ -1,0 +1,150 @@
+// The built executable run as a user would: real files, real standard output
+// and standard error bytes, real exit statuses.
+#include <gtest/gtest.h>
+
+#include "cli/messages.h"
+#include "test_support.h"
+
+namespace velmorat::test {
+namespace {
+
+const std::string HELLO = std::string(3, '\0') + "Hello" + std::string(3, '\0');
+
+TEST(Executable, HelloBetweenZeroBytesInEveryWindowsPageAndUtf8) {
+    const RunResult r = run_on_bytes("-qdsW", HELLO);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    std::string expected;
+    for (const char16_t* name :
+         {u"windows-1250,ANSI Central European; Central European (Windows)",
+          u"windows-1251,ANSI Cyrillic; Cyrillic (Windows)",
+          u"windows-1252,ANSI Latin 1; Western European (Windows)",
+          u"windows-1253,ANSI Greek; Greek (Windows)", u"windows-1254,ANSI Turkish; Turkish (Windows)",
+          u"windows-1255,ANSI Hebrew; Hebrew (Windows)", u"windows-1256,ANSI Arabic; Arabic (Windows)",
+          u"windows-1257,ANSI Baltic; Baltic (Windows)",
+          u"windows-1258,ANSI/OEM Vietnamese; Vietnamese (Windows)", u"utf-8,Unicode (UTF-8)"})
+        expected += output_block(name, u"Hello");
+    // the run ends at the end of the file: the end-of-scan flush writes the
+    // records last first, by their first character (all on the same byte:
+    // reverse slot order)
+    std::string flushed;
+    for (auto it = split_blocks(expected).rbegin(); it != split_blocks(expected).rend(); ++it)
+        flushed += output_block(it->first, it->second);
+    EXPECT_EQ(r.out, flushed);
+}
+
+TEST(Executable, RunEndedByTheNextCharacterComesOutInSlotOrder) {
+    // "Hello", a break, then "x": each page writes its block at the "x"
+    const RunResult r = run_on_bytes("-qds8", "Hello\nxy");
+    EXPECT_EQ(r.out, output_block(u"utf-8,Unicode (UTF-8)", u"Hello"));
+}
+
+TEST(Executable, BannerUnlessQuiet) {
+    const RunResult loud = run_on_bytes("-ds8", "Hello");
+    EXPECT_EQ(loud.status, 0);
+    EXPECT_EQ(loud.err, banner_text());
+    EXPECT_EQ(loud.out, output_block(u"utf-8,Unicode (UTF-8)", u"Hello"));
+    EXPECT_EQ(run_on_bytes("-qqds8", "Hello").err, banner_text());  // -1 is not zero
+}
+
+TEST(Executable, MissingModesOrFileName) {
+    TempDir dir;
+    dir.write("f", "Hello");
+    const std::string expected = usage_text() + missing_options_message();
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"-qd8", "f"},
+                                               {"-qs8", "f"},
+                                               {"-qds8"},
+                                               {"-qds8", ""},
+                                               {"-qds8", "a\"b"},
+                                               {"f", "-qds8"}}) {
+        SCOPED_TRACE(args[0]);
+        const RunResult r = run_velmorat(args, dir.path());
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, expected);
+    }
+}
+
+TEST(Executable, InputThatCannotBeOpened) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "a dir");
+    struct Case {
+        std::vector<std::string> args;
+        std::string shown;
+    };
+    for (const Case& c : std::vector<Case>{{{"-qds8", "missing.bin"}, "missing.bin"},
+                                           {{"-qds8", "a dir"}, "a dir"},
+                                           {{"-qps1x", "f"}, "-x"}}) {
+        SCOPED_TRACE(c.shown);
+        const RunResult r = run_velmorat(c.args, dir.path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, usage_text() + cannot_open_message(c.shown));
+    }
+}
+
+TEST(Executable, FileNamesWithBlanksTabsAndOddBytes) {
+    TempDir dir;
+    for (const std::string name : {"with blank.bin", "tab\there", "thorn\xFE.bin", "ümlaut.bin",
+                                   "/leading-slash-is-a-path"}) {
+        SCOPED_TRACE(name);
+        const bool absolute = name[0] == '/';
+        const auto path = absolute ? dir.path() / name.substr(1) : dir.write(name, "Hello");
+        if (absolute) std::filesystem::copy_file(dir.write("src", "Hello"), path);
+        const RunResult r = run_velmorat({"-qds8", absolute ? path.string() : name}, dir.path());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, output_block(u"utf-8,Unicode (UTF-8)", u"Hello"));
+    }
+}
+
+TEST(Executable, EmptyFileAndNoSelection) {
+    EXPECT_EQ(run_on_bytes("-qds0", "").out, "");
+    const RunResult none = run_on_bytes("-qds", "Hello world");
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "");
+}
+
+TEST(Executable, ProbeScansTheFirst32BytesOnly) {
+    const std::string head = std::string(28, '\0') + "abcd";  // ends at byte 32
+    EXPECT_EQ(run_on_bytes("-qps8", head + "efgh").out,
+              output_block(u"utf-8,Unicode (UTF-8)", u"abcd"));
+    EXPECT_EQ(run_on_bytes("-qps8", std::string(29, '\0') + "abcdefgh").out, "");
+    EXPECT_EQ(run_on_bytes("-qps8", "short").out, output_block(u"utf-8,Unicode (UTF-8)", u"short"));
+}
+
+TEST(Executable, BigEndianTextAtTheVeryStartUsesTheLeadInZeros) {
+    // the zero byte before "A" comes from the lead-in: 00 41 is U+0041
+    const RunResult r = run_on_bytes("-qdsU", std::string("A\0B\0C\0D", 7));
+    EXPECT_NE(r.out.find(output_block(u"UBE01,Unicode - Basic Latin (ANSI)", u"ABCD")),
+              std::string::npos);
+}
+
+TEST(Executable, StringsAcrossReadBoundariesAndAtTheEnd) {
+    struct Case {
+        std::size_t offset;  // where "boundary" starts
+        std::size_t size;    // file size
+    };
+    for (const Case& c : {Case{131072 - 4, 131072 * 2}, Case{131072 - 64 - 3, 131072 + 5},
+                          Case{131072 - 8, 131072}, Case{262144 - 8, 262144}}) {
+        SCOPED_TRACE(c.offset);
+        std::string data(c.size, '\n');
+        data.replace(c.offset, 8, "boundary");
+        const RunResult r = run_on_bytes("-qds8", data);
+        EXPECT_EQ(r.out, output_block(u"utf-8,Unicode (UTF-8)", u"boundary"));
+    }
+}
+
+TEST(Executable, LongStringIsWrittenWholeInBlocks) {
+    std::string text;
+    for (int i = 0; i < 600; ++i) text += static_cast<char>('a' + i % 26);
+    const auto blocks = split_blocks(run_on_bytes("-qds8", text).out);
+    ASSERT_EQ(blocks.size(), 3u);
+    std::u16string joined;
+    for (const auto& b : blocks) joined += b.second;
+    EXPECT_EQ(narrow(joined), text);
+    EXPECT_EQ(blocks[2].second.size(), 600u - 512u);
+}
+
+}  // namespace
+}  // namespace velmorat::test

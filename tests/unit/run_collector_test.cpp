@@ -1,0 +1,115 @@
+// Runs of adjacent characters: when they end, how long ones are split, and
+// what each output mode is handed.
+#include "engine/run_collector.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velmorat {
+namespace {
+
+struct Event {
+    char kind;  // 'b' block, 'o' open run, 'x' extend run
+    int record;
+    std::u16string text;
+    bool operator==(const Event&) const = default;
+};
+
+class RecordingSink final : public RunSink {
+public:
+    std::vector<Event> events;
+    void write_block(int r, const char16_t* c, std::size_t n) override {
+        events.push_back({'b', r, {c, n}});
+    }
+    void open_run(int r, const char16_t* c, std::size_t n) override {
+        events.push_back({'o', r, {c, n}});
+    }
+    void extend_run(int r, char16_t c) override { events.push_back({'x', r, {c}}); }
+};
+
+// Feeds one-byte characters at consecutive positions from `start`.
+void feed(RunCollector& rc, int record, std::uint64_t start, const std::u16string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) rc.emit_char(record, start + i, 1, text[i]);
+}
+
+std::u16string letters(std::size_t n) {
+    std::u16string s;
+    for (std::size_t i = 0; i < n; ++i) s += static_cast<char16_t>(u'a' + i % 26);
+    return s;
+}
+
+TEST(RunCollector, BlocksModeWritesRunsOfFourOrMoreWhenTheyBreak) {
+    RecordingSink sink;
+    RunCollector rc(OutputMode::blocks, sink);
+    feed(rc, 1, 10, u"abc");     // three: never written
+    feed(rc, 1, 20, u"defg");    // four: written when the next one starts
+    feed(rc, 1, 30, u"hello");
+    feed(rc, 1, 35, u"world");   // adjacent to "hello": one run
+    rc.emit_char(1, 50, 2, u'x');  // a two-byte character starting at 49: not adjacent
+    EXPECT_EQ(sink.events, (std::vector<Event>{{'b', 1, u"defg"}, {'b', 1, u"helloworld"}}));
+    rc.flush();
+    EXPECT_EQ(sink.events.size(), 2u);  // "x" alone stays unwritten
+}
+
+TEST(RunCollector, MultiByteAdjacencyUsesTheFirstByte) {
+    RecordingSink sink;
+    RunCollector rc(OutputMode::blocks, sink);
+    // characters of 2 bytes ending at 1, 3, 5, 7: adjacent
+    for (std::uint64_t p = 1; p <= 7; p += 2) rc.emit_char(0, p, 2, u'A' + p);
+    // a 3-byte character ending at 11 starts at 9: one byte gap
+    rc.emit_char(0, 11, 3, u'Z');
+    ASSERT_EQ(sink.events.size(), 1u);
+    EXPECT_EQ(sink.events[0].text.size(), 4u);
+}
+
+TEST(RunCollector, LongRunsComeOutWholeInBlocksOf256) {
+    RecordingSink sink;
+    RunCollector rc(OutputMode::blocks, sink);
+    const std::u16string text = letters(256 + 256 + 3);
+    feed(rc, 2, 100, text);
+    rc.flush();
+    ASSERT_EQ(sink.events.size(), 3u);
+    EXPECT_EQ(sink.events[0].text, text.substr(0, 256));
+    EXPECT_EQ(sink.events[1].text, text.substr(256, 256));
+    // a continuation block is written however short it is
+    EXPECT_EQ(sink.events[2].text, text.substr(512));
+    std::u16string joined;
+    for (const auto& e : sink.events) joined += e.text;
+    EXPECT_EQ(joined, text);
+}
+
+TEST(RunCollector, ExactlyFullRunIsOneBlock) {
+    RecordingSink sink;
+    RunCollector rc(OutputMode::blocks, sink);
+    feed(rc, 2, 100, letters(256));
+    feed(rc, 2, 1000, u"ab");
+    rc.flush();
+    ASSERT_EQ(sink.events.size(), 1u);
+    EXPECT_EQ(sink.events[0].text.size(), 256u);
+}
+
+TEST(RunCollector, FlushGoesLastFirstByFirstCharacter) {
+    RecordingSink sink;
+    RunCollector rc(OutputMode::blocks, sink);
+    feed(rc, 7, 0, u"a");      // record 7 has its first character first
+    feed(rc, 3, 10, u"bbbb");
+    feed(rc, 7, 20, u"cccc");
+    rc.flush();
+    EXPECT_EQ(sink.events, (std::vector<Event>{{'b', 3, u"bbbb"}, {'b', 7, u"cccc"}}));
+}
+
+TEST(RunCollector, FileModeStreamsEveryRunFromItsFourthCharacter) {
+    RecordingSink sink;
+    RunCollector rc(OutputMode::files, sink);
+    feed(rc, 5, 0, u"abc");     // dropped
+    feed(rc, 5, 10, u"defgh");
+    feed(rc, 5, 20, u"ijkl");
+    rc.flush();                 // nothing pending: all already handed out
+    EXPECT_EQ(sink.events, (std::vector<Event>{{'o', 5, u"defg"},
+                                               {'x', 5, u"h"},
+                                               {'o', 5, u"ijkl"}}));
+}
+
+}  // namespace
+}  // namespace velmorat
