@@ -27,8 +27,9 @@ TEST(Executable, HelloBetweenZeroBytesInEveryWindowsPageAndUtf8) {
     // the run ends at the end of the file: the end-of-scan flush writes the
     // records last first, by their first character (all on the same byte:
     // reverse slot order)
+    const auto blocks = split_blocks(expected);
     std::string flushed;
-    for (auto it = split_blocks(expected).rbegin(); it != split_blocks(expected).rend(); ++it)
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
         flushed += output_block(it->first, it->second);
     EXPECT_EQ(r.out, flushed);
 }
@@ -62,7 +63,8 @@ TEST(Executable, MissingModesOrFileName) {
         const RunResult r = run_velmorat(args, dir.path());
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, expected);
+        // options after the file name are not read, so not even "q"
+        EXPECT_EQ(r.err, (args[0] == "f" ? banner_text() : "") + expected);
     }
 }
 
@@ -113,11 +115,14 @@ TEST(Executable, ProbeScansTheFirst32BytesOnly) {
     EXPECT_EQ(run_on_bytes("-qps8", "short").out, output_block(u"utf-8,Unicode (UTF-8)", u"short"));
 }
 
-TEST(Executable, BigEndianTextAtTheVeryStartUsesTheLeadInZeros) {
-    // the zero byte before "A" comes from the lead-in: 00 41 is U+0041
-    const RunResult r = run_on_bytes("-qdsU", std::string("A\0B\0C\0D", 7));
-    EXPECT_NE(r.out.find(output_block(u"UBE01,Unicode - Basic Latin (ANSI)", u"ABCD")),
-              std::string::npos);
+TEST(Executable, LeadInZerosLeaveTheWalkAtTheRoot) {
+    // 64 zero bytes: each pair enters and leaves the 00 node, so the file's
+    // first byte is never the second half of a big-endian character
+    const std::u16string ube01 = u"UBE01,Unicode - Basic Latin (ANSI)";
+    const RunResult odd = run_on_bytes("-qdsU", std::string("A\0B\0C\0D", 7));
+    EXPECT_EQ(odd.out.find(utf16le(ube01)), std::string::npos);
+    const RunResult even = run_on_bytes("-qdsU", std::string("\0A\0B\0C\0D", 8));
+    EXPECT_NE(even.out.find(output_block(ube01, u"ABCD")), std::string::npos);
 }
 
 TEST(Executable, StringsAcrossReadBoundariesAndAtTheEnd) {
