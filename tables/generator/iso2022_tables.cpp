@@ -2,6 +2,7 @@
 // double-byte repertoires of EUC-JP, x-cp20949, x-cp20936 and x-Chinese_CNS in
 // seven-bit form. Each double-byte character carries its own designation (and
 // shift), since the trie holds no shift state.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -216,9 +217,34 @@ TableSpec iso2022_cn(const TableSpec& cp20936) {
     return t;
 }
 
-TableSpec iso2022_tw(const TableSpec& cns) {
+// Slot 119 holds the characters of x-Chinese_CNS: plane 1 pairs have both
+// bytes high, plane 2 pairs a seven-bit second byte.
+TableSpec iso2022_tw_from_cns(const TableSpec& cns) {
     const ShiftedSet plane2 = {{ESC, 0x24, 0x2A, 0x48, SO}, 8778};
-    TableSpec t = iso2022_shifted(cns, TW, 130, {{ESC, 0x24, 0x29, 0x47, SO}, 8524}, &plane2);
+    return iso2022_shifted(cns, TW, 130, {{ESC, 0x24, 0x29, 0x47, SO}, 8524}, &plane2);
+}
+
+bool same_entries(EntryList a, EntryList b) {
+    auto by_sequence = [](const TrieEntry& x, const TrieEntry& y) {
+        return x.length != y.length ? x.length < y.length : x.bytes < y.bytes;
+    };
+    std::sort(a.begin(), a.end(), by_sequence);
+    std::sort(b.begin(), b.end(), by_sequence);
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const TrieEntry& x, const TrieEntry& y) {
+            return x.length == y.length && x.bytes == y.bytes && x.code_point == y.code_point;
+        });
+}
+
+TableSpec iso2022_tw(const TableSpec* cns) {
+    TableSpec t = finish_stateful_table(TW, iso2022_tw_entries());
+    if (cns) {
+        require(same_entries(t.entries, iso2022_tw_from_cns(*cns).entries), TW.label,
+                "entries differ from those of x-Chinese_CNS (record 65)");
+    } else {
+        std::printf("table generator: note: %s not compared, record %d is not made yet\n", TW.label,
+                    CNS_RECORD);
+    }
     auto p1 = [](std::uint16_t cell) {
         return std::vector<std::uint8_t>{ESC,
                                          0x24,
@@ -247,6 +273,7 @@ TableSpec iso2022_tw(const TableSpec& cns) {
                           {p1(0x7E6F), 0x415A},
                           {p1(0x2421), 0xFF10},
                           {p1(0x4421), 0x4E00},
+                          {p1(0x4267), 0x2116},
                           {p2(0x2121), 0x4E42},
                           {p2(0x7321), 0xE000},
                           {p2(0x7E7E), 0xE467},
@@ -303,8 +330,7 @@ std::vector<TableSpec> iso2022_tables(const TableSet& made) {
         tables.push_back(iso2022_cn(*cp20936));
         tables.push_back(hz(*cp20936));
     }
-    if (const TableSpec* cns = source(made, CNS_RECORD, TW.label))
-        tables.push_back(iso2022_tw(*cns));
+    tables.push_back(iso2022_tw(made[CNS_RECORD] ? &*made[CNS_RECORD] : nullptr));
     return tables;
 }
 
