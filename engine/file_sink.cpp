@@ -46,15 +46,15 @@ void FileSink::check(OutputFile& f) {
     write_message(cannot_write_file_message(f.console_name));
 }
 
-void FileSink::open_run(int record, const char16_t* chars, std::size_t count) {
-    OutputFile& f = file_of(record);
+void FileSink::open_run(const RunText& run) {
+    OutputFile& f = file_of(run.record);
     if (!f.file.valid()) return;
     f.buffer->put_utf16(u"\r\n", 2);
-    f.buffer->put_utf16(chars, count);
+    f.buffer->put_utf16(run.chars, run.count);
     check(f);
 }
 
-void FileSink::extend_run(int record, char16_t c) {
+void FileSink::extend_run(int record, char16_t c, std::uint64_t) {
     OutputFile& f = *files_[record];
     if (!f.file.valid()) return;
     f.buffer->put_utf16(c);

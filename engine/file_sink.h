@@ -20,9 +20,9 @@ public:
     explicit FileSink(OutputBuffer& console) : console_(console) {}
     ~FileSink() override { close_all(); }
 
-    void write_block(int, const char16_t*, std::size_t) override {}
-    void open_run(int record, const char16_t* chars, std::size_t count) override;
-    void extend_run(int record, char16_t c) override;
+    void write_block(const RunText&) override {}
+    void open_run(const RunText& run) override;
+    void extend_run(int record, char16_t c, std::uint64_t last_byte) override;
 
     // Flushes and closes every file, last opened first.
     void close_all();

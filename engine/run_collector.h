@@ -35,12 +35,15 @@ private:
         std::unique_ptr<char16_t[]> buffer;  // RUN_CAPACITY units, from the first character
         std::uint32_t length = 0;
         std::uint64_t last_end = 0;  // position of the last byte of the previous character
+        std::uint64_t first_byte = 0;  // first byte of the first character in the buffer
         bool continues_block = false;  // blocks: this run continues a full block written
         bool written = false;          // files: the run is in the file from its fourth char
     };
 
-    void emit_block_char(Run& run, int record, std::uint32_t code_point, bool adjacent);
-    void emit_file_char(Run& run, int record, std::uint32_t code_point, bool adjacent);
+    void emit_block_char(Run& run, int record, std::uint64_t start, std::uint32_t code_point,
+                         bool adjacent);
+    void emit_file_char(Run& run, int record, std::uint64_t start, std::uint64_t position,
+                        std::uint32_t code_point, bool adjacent);
     void end_block_run(Run& run, int record);
 
     OutputMode mode_;

@@ -3,18 +3,30 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace velmorat {
+
+// Characters of one run (or of one block of a long run). Positions are
+// stream positions: the 64 lead-in zero bytes are 0..63, file byte k is
+// 64 + k.
+struct RunText {
+    int record;
+    const char16_t* chars;
+    std::size_t count;
+    std::uint64_t first_byte;  // first byte of the first character
+    std::uint64_t last_byte;   // last byte of the last character
+};
 
 class RunSink {
 public:
     virtual ~RunSink() = default;
     // Standard-output mode: a finished run (or one block of a long one).
-    virtual void write_block(int record, const char16_t* chars, std::size_t count) = 0;
+    virtual void write_block(const RunText& run) = 0;
     // File mode: a run reached its fourth character...
-    virtual void open_run(int record, const char16_t* chars, std::size_t count) = 0;
-    // ...and grew by one more.
-    virtual void extend_run(int record, char16_t c) = 0;
+    virtual void open_run(const RunText& run) = 0;
+    // ...and grew by one more, whose last byte is at last_byte.
+    virtual void extend_run(int record, char16_t c, std::uint64_t last_byte) = 0;
 };
 
 }  // namespace velmorat

@@ -14,8 +14,8 @@ void put_block(OutputBuffer& out, int record, const char16_t* chars, std::size_t
     out.put_utf16(chars, count);
 }
 
-void StdoutSink::write_block(int record, const char16_t* chars, std::size_t count) {
-    put_block(out_, record, chars, count);
+void StdoutSink::write_block(const RunText& run) {
+    put_block(out_, run.record, run.chars, run.count);
 }
 
 }  // namespace velmorat

@@ -10,9 +10,9 @@ namespace velmorat {
 class StdoutSink final : public RunSink {
 public:
     explicit StdoutSink(OutputBuffer& out) : out_(out) {}
-    void write_block(int record, const char16_t* chars, std::size_t count) override;
-    void open_run(int, const char16_t*, std::size_t) override {}
-    void extend_run(int, char16_t) override {}
+    void write_block(const RunText& run) override;
+    void open_run(const RunText&) override {}
+    void extend_run(int, char16_t, std::uint64_t) override {}
 
 private:
     OutputBuffer& out_;

@@ -19,13 +19,19 @@ struct Event {
 class RecordingSink final : public RunSink {
 public:
     std::vector<Event> events;
-    void write_block(int r, const char16_t* c, std::size_t n) override {
-        events.push_back({'b', r, {c, n}});
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;  // first and last byte
+    void write_block(const RunText& t) override {
+        events.push_back({'b', t.record, {t.chars, t.count}});
+        spans.emplace_back(t.first_byte, t.last_byte);
     }
-    void open_run(int r, const char16_t* c, std::size_t n) override {
-        events.push_back({'o', r, {c, n}});
+    void open_run(const RunText& t) override {
+        events.push_back({'o', t.record, {t.chars, t.count}});
+        spans.emplace_back(t.first_byte, t.last_byte);
     }
-    void extend_run(int r, char16_t c) override { events.push_back({'x', r, {c}}); }
+    void extend_run(int r, char16_t c, std::uint64_t last) override {
+        events.push_back({'x', r, {c}});
+        spans.emplace_back(last, last);
+    }
 };
 
 // Feeds one-byte characters at consecutive positions from `start`.
@@ -48,6 +54,7 @@ TEST(RunCollector, BlocksModeWritesRunsOfFourOrMoreWhenTheyBreak) {
     feed(rc, 1, 35, u"world");   // adjacent to "hello": one run
     rc.emit_char(1, 50, 2, u'x');  // a two-byte character starting at 49: not adjacent
     EXPECT_EQ(sink.events, (std::vector<Event>{{'b', 1, u"defg"}, {'b', 1, u"helloworld"}}));
+    EXPECT_EQ(sink.spans[1], (std::pair<std::uint64_t, std::uint64_t>{30, 39}));
     rc.flush();
     EXPECT_EQ(sink.events.size(), 2u);  // "x" alone stays unwritten
 }
@@ -74,6 +81,8 @@ TEST(RunCollector, LongRunsComeOutWholeInBlocksOf256) {
     EXPECT_EQ(sink.events[1].text, text.substr(256, 256));
     // a continuation block is written however short it is
     EXPECT_EQ(sink.events[2].text, text.substr(512));
+    // each block knows where its own first and last characters lie
+    EXPECT_EQ(sink.spans[1], (std::pair<std::uint64_t, std::uint64_t>{356, 611}));
     std::u16string joined;
     for (const auto& e : sink.events) joined += e.text;
     EXPECT_EQ(joined, text);
