@@ -3,7 +3,6 @@
 // seven-bit form. Each double-byte character carries its own designation (and
 // shift), since the trie holds no shift state.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "generator_check.h"
@@ -31,17 +30,16 @@ bool in_94_high(std::uint8_t b) { return b >= 0xA1 && b <= 0xFE; }
 bool is_pair(const TrieEntry& e) { return e.length == 2; }
 std::uint8_t low7(std::uint8_t b) { return static_cast<std::uint8_t>(b & 0x7F); }
 
-// While a source table is missing, its ISO 2022 tables are left out (noted on
-// stdout) rather than failing the build.
-const TableSpec* source(const TableSet& made, int record, const char* wanted_by) {
-    if (made[record]) return &*made[record];
-    std::printf("table generator: note: %s left out, record %d is not made yet\n", wanted_by,
-                record);
-    return nullptr;
+const TableSpec& source(const TableSet& made, int record, const char* wanted_by) {
+    require(made[record].has_value(), wanted_by,
+            "its source table, record " + std::to_string(record) + ", is not made");
+    return *made[record];
 }
 
-TrieEntry concat(std::initializer_list<std::uint8_t> prefix, std::uint8_t rr, std::uint8_t cc,
-                 std::initializer_list<std::uint8_t> suffix, std::uint32_t code_point) {
+using Bytes = std::vector<std::uint8_t>;
+
+TrieEntry concat(const Bytes& prefix, std::uint8_t rr, std::uint8_t cc, const Bytes& suffix,
+                 std::uint32_t code_point) {
     std::uint8_t bytes[MAX_SEQUENCE];
     std::size_t n = 0;
     for (std::uint8_t b : prefix) bytes[n++] = b;
@@ -64,6 +62,17 @@ constexpr std::uint16_t KANA_COUNTERPART[JP_KANA_COUNT] = {
     0x30C4, 0x30C6, 0x30C8, 0x30CA, 0x30CB, 0x30CC, 0x30CD, 0x30CE, 0x30CF, 0x30D2, 0x30D5,
     0x30D8, 0x30DB, 0x30DE, 0x30DF, 0x30E0, 0x30E1, 0x30E2, 0x30E4, 0x30E6, 0x30E8, 0x30E9,
     0x30EA, 0x30EB, 0x30EC, 0x30ED, 0x30EF, 0x30F3, 0x309B, 0x309C};
+
+// Some of the JIS X 0208 cells that slot 114 gives to halfwidth katakana.
+constexpr std::pair<std::uint16_t, std::uint32_t> FOLDED_CELLS[] = {
+    {0x2122, 0xFF64}, {0x2123, 0xFF61}, {0x2126, 0xFF65}, {0x212B, 0xFF9E},
+    {0x212C, 0xFF9F}, {0x213C, 0xFF70}, {0x2156, 0xFF62}, {0x2157, 0xFF63},
+    {0x2521, 0xFF67}, {0x2522, 0xFF71}, {0x2572, 0xFF66}, {0x2573, 0xFF9D}};
+
+Bytes jis0208_sequence(std::uint16_t cell) {
+    return {ESC, 0x24, 0x42, static_cast<std::uint8_t>(cell >> 8), static_cast<std::uint8_t>(cell),
+            ESC, 0x28, 0x42};
+}
 
 enum class KanaForm { folded_to_fullwidth, escape_i, escape_j_shift_out };
 
@@ -127,35 +136,27 @@ TableSpec iso2022_jp(const TableSpec& euc_jp, const StatefulFacts& facts, KanaFo
         }
     }
 
-    const std::vector<std::uint8_t> jis0208_4e00 = {ESC, 0x24, 0x42, 0x30, 0x6C, ESC, 0x28, 0x42};
-    const std::vector<std::uint8_t> jis0212_02d8 = {ESC,  0x24, 0x28, 0x44, 0x22,
-                                                    0x2F, ESC,  0x28, 0x42};
-    const std::vector<std::uint8_t> cell_2522 = {ESC, 0x24, 0x42, 0x25, 0x22, ESC, 0x28, 0x42};
-    std::vector<CheckValue> checks = {{jis0208_4e00, 0x4E00}, {jis0212_02d8, 0x02D8}};
-    if (kana_form == KanaForm::folded_to_fullwidth) {
-        checks.push_back({cell_2522, 0xFF71});
-        for (const auto& [cell, cp] :
-             std::initializer_list<std::pair<std::uint16_t, std::uint32_t>>{{0x2122, 0xFF64},
-                                                                            {0x2123, 0xFF61},
-                                                                            {0x2126, 0xFF65},
-                                                                            {0x212B, 0xFF9E},
-                                                                            {0x212C, 0xFF9F},
-                                                                            {0x213C, 0xFF70},
-                                                                            {0x2156, 0xFF62},
-                                                                            {0x2157, 0xFF63},
-                                                                            {0x2521, 0xFF67},
-                                                                            {0x2572, 0xFF66},
-                                                                            {0x2573, 0xFF9D}})
-            checks.push_back({{ESC, 0x24, 0x42, static_cast<std::uint8_t>(cell >> 8),
-                               static_cast<std::uint8_t>(cell), ESC, 0x28, 0x42},
-                              cp});
-    } else {
-        checks.push_back({cell_2522, 0x30A2});
+    std::vector<CheckValue> checks = {
+        {jis0208_sequence(0x306C), 0x4E00},
+        {{ESC, 0x24, 0x28, 0x44, 0x22, 0x2F, ESC, 0x28, 0x42}, 0x02D8}};
+    switch (kana_form) {
+        case KanaForm::folded_to_fullwidth:
+            for (const auto& [cell, cp] : FOLDED_CELLS)
+                checks.push_back({jis0208_sequence(cell), cp});
+            for (const TrieEntry& e : entries)
+                for (std::uint16_t fullwidth : KANA_COUNTERPART)
+                    require(e.code_point != fullwidth, facts.label,
+                            "a fullwidth counterpart of a halfwidth katakana kept its entry");
+            break;
+        case KanaForm::escape_i:
+            checks.push_back({jis0208_sequence(0x2522), 0x30A2});
+            checks.push_back({{ESC, 0x28, 0x49, 0x31, ESC, 0x28, 0x42}, 0xFF71});
+            break;
+        case KanaForm::escape_j_shift_out:
+            checks.push_back({jis0208_sequence(0x2522), 0x30A2});
+            checks.push_back({{ESC, 0x28, 0x4A, SO, 0x31, ESC, 0x28, 0x42}, 0xFF71});
+            break;
     }
-    if (kana_form == KanaForm::escape_i)
-        checks.push_back({{ESC, 0x28, 0x49, 0x31, ESC, 0x28, 0x42}, 0xFF71});
-    if (kana_form == KanaForm::escape_j_shift_out)
-        checks.push_back({{ESC, 0x28, 0x4A, SO, 0x31, ESC, 0x28, 0x42}, 0xFF71});
     require_check_values(facts.label, entries, checks);
     return finish_stateful_table(facts, std::move(entries));
 }
@@ -166,7 +167,7 @@ TableSpec iso2022_jp(const TableSpec& euc_jp, const StatefulFacts& facts, KanaFo
 // SO before its seven-bit code. The pair after the first is ASCII again, so no
 // shift-in follows.
 struct ShiftedSet {
-    std::initializer_list<std::uint8_t> designation;  // with SO
+    Bytes designation;  // with SO
     std::size_t pairs;
 };
 
@@ -236,15 +237,10 @@ bool same_entries(EntryList a, EntryList b) {
         });
 }
 
-TableSpec iso2022_tw(const TableSpec* cns) {
+TableSpec iso2022_tw(const TableSpec& cns) {
     TableSpec t = finish_stateful_table(TW, iso2022_tw_entries());
-    if (cns) {
-        require(same_entries(t.entries, iso2022_tw_from_cns(*cns).entries), TW.label,
-                "entries differ from those of x-Chinese_CNS (record 65)");
-    } else {
-        std::printf("table generator: note: %s not compared, record %d is not made yet\n", TW.label,
-                    CNS_RECORD);
-    }
+    require(same_entries(t.entries, iso2022_tw_from_cns(cns).entries), TW.label,
+            "entries differ from those of x-Chinese_CNS (record 65)");
     auto p1 = [](std::uint16_t cell) {
         return std::vector<std::uint8_t>{ESC,
                                          0x24,
@@ -318,19 +314,16 @@ TableSpec hz(const TableSpec& cp20936) {
 }  // namespace
 
 std::vector<TableSpec> iso2022_tables(const TableSet& made) {
+    const TableSpec& euc_jp = source(made, EUC_JP_RECORD, "ISO 2022 Japanese");
+    const TableSpec& cp20936 = source(made, CP20936_RECORD, "x-cp50227 and hz-gb-2312");
     std::vector<TableSpec> tables;
-    if (const TableSpec* euc_jp = source(made, EUC_JP_RECORD, "ISO 2022 Japanese (114-116)")) {
-        tables.push_back(iso2022_jp(*euc_jp, JP_NO_KANA, KanaForm::folded_to_fullwidth));
-        tables.push_back(iso2022_jp(*euc_jp, JP_KANA, KanaForm::escape_i));
-        tables.push_back(iso2022_jp(*euc_jp, JP_KANA_SO, KanaForm::escape_j_shift_out));
-    }
-    if (const TableSpec* cp20949 = source(made, CP20949_RECORD, KR.label))
-        tables.push_back(iso2022_kr(*cp20949));
-    if (const TableSpec* cp20936 = source(made, CP20936_RECORD, "x-cp50227 and hz-gb-2312")) {
-        tables.push_back(iso2022_cn(*cp20936));
-        tables.push_back(hz(*cp20936));
-    }
-    tables.push_back(iso2022_tw(made[CNS_RECORD] ? &*made[CNS_RECORD] : nullptr));
+    tables.push_back(iso2022_jp(euc_jp, JP_NO_KANA, KanaForm::folded_to_fullwidth));
+    tables.push_back(iso2022_jp(euc_jp, JP_KANA, KanaForm::escape_i));
+    tables.push_back(iso2022_jp(euc_jp, JP_KANA_SO, KanaForm::escape_j_shift_out));
+    tables.push_back(iso2022_kr(source(made, CP20949_RECORD, KR.label)));
+    tables.push_back(iso2022_cn(cp20936));
+    tables.push_back(hz(cp20936));
+    tables.push_back(iso2022_tw(source(made, CNS_RECORD, TW.label)));
     return tables;
 }
 

@@ -42,14 +42,12 @@ std::size_t keep_higher_on_shared_sequence(EntryList& entries);
 TableSpec utf7_table();
 std::vector<TableSpec> iscii_tables();
 // Built from the finished lists of EUC-JP (96), x-cp20936 (97) and x-cp20949
-// (98); slot 119 from CNS 11643, compared with x-Chinese_CNS (65). A table
-// whose source is not in `made` yet is left out with a note on stdout, so the
-// other families can land first.
+// (98); slot 119 from CNS 11643 and checked entry by entry against
+// x-Chinese_CNS (65). All four must be in `made`.
 std::vector<TableSpec> iso2022_tables(const TableSet& made);
 
-// Slot 119's entries made from CNS 11643 (glibc EUC-TW) and the cells the
-// x-Chinese_CNS code page holds otherwise; checked against record 65 when
-// that is made.
+// Slot 119's entries made from CNS 11643 (glibc EUC-TW) and the cells that
+// the x-Chinese_CNS code page holds otherwise.
 EntryList iso2022_tw_entries();
 
 }  // namespace velmorat::gen

@@ -68,7 +68,6 @@ struct Case {
 void run_cases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (built().tries[c.record].empty()) GTEST_SKIP() << "record " << c.record << " not made";
         EXPECT_EQ(decode(c.record, c.bytes), c.expected);
     }
 }
@@ -158,13 +157,11 @@ TEST(StatefulTables, Iso2022JapaneseDecodesOnlyALoneCharacter) {
     });
 }
 
-TEST(StatefulTables, Iso2022JapaneseFoldingLeavesNoFullwidthTwin) {
-    if (!built().made[JP_NO_KANA]) GTEST_SKIP();
-    for (const TrieEntry& e : built().made[JP_NO_KANA]->entries) {
-        EXPECT_NE(e.code_point, 0x30A2u);  // its cell decodes to U+FF71
-        EXPECT_NE(e.code_point, 0x3002u);
+// Slot 114 writes halfwidth katakana as their fullwidth cells, so it has no
+// ESC ( sequence but the closing ESC ( B.
+TEST(StatefulTables, Iso2022JapaneseWithoutKatakanaHasNoEscapeParenthesisPrefix) {
+    for (const TrieEntry& e : built().made[JP_NO_KANA]->entries)
         EXPECT_FALSE(e.length > 1 && e.bytes[0] == 0x1B && e.bytes[1] == 0x28);
-    }
 }
 
 TEST(StatefulTables, Iso2022ShiftedRunDecodesOnlyItsFirstPair) {
