@@ -153,3 +153,38 @@ TEST(Executable, LongStringIsWrittenWholeInBlocks) {
 
 }  // namespace
 }  // namespace velmorat::test
+
+namespace velmorat::test {
+namespace {
+
+// Runs a shell command line in which $V is the executable and $F an input
+// file of 4 MiB of text; returns the exit status of velmorat and its stderr.
+std::pair<int, std::string> run_shell(const std::string& line) {
+    TempDir dir;
+    std::string text;
+    while (text.size() < (4u << 20)) text += "some words of text\n";
+    const auto input = dir.write("in.bin", text);
+    const auto err = dir.path() / "err", rc = dir.path() / "rc";
+    const auto script = dir.write("run.sh", "V='" + std::string(VELMORAT_EXE) + "'; F='" +
+                                                input.string() + "'; " + line + " 2>'" +
+                                                err.string() + "'; echo ${PIPESTATUS[0]} >'" +
+                                                rc.string() + "'\n");
+    const std::string command = "bash '" + script.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return {std::atoi(read_file_bytes(rc).c_str()), read_file_bytes(err)};
+}
+
+TEST(Executable, FullStandardOutputIsReported) {
+    const auto [status, err] = run_shell("$V -qds8 $F >/dev/full");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, cannot_write_stdout_message());
+}
+
+TEST(Executable, ReaderClosingThePipeEndsTheRunQuietly) {
+    const auto [status, err] = run_shell("$V -qds0 $F | head -c 10 >/dev/null");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, "");
+}
+
+}  // namespace
+}  // namespace velmorat::test
