@@ -63,6 +63,27 @@ std::vector<Telling> tellings(std::initializer_list<std::vector<Telling>> groups
 
 constexpr std::uint32_t N = NO_CHAR;
 
+// ISO 8859-8 as the platform has it, visual and logical alike: the undefined
+// bytes and the two direction marks take private-use code points in one
+// ascending run, and the macron becomes the overline.
+Changes iso_8859_8() {
+    return changes({one(0xAF, 0x00AF, 0x203E),
+                    consecutive({{0xA1, 0xA1}, {0xBF, 0xDE}, {0xFB, 0xFC}}, N, 0xF79C),
+                    one(0xFD, 0x200E, 0xF7BF), one(0xFE, 0x200F, 0xF7C0), one(0xFF, N, 0xF7C1)});
+}
+
+// Blocks of letters that a page holds whole, by their number of code points.
+struct RangeCount {
+    int record;
+    std::uint32_t first, last;
+    std::size_t count;
+};
+
+const RangeCount RANGE_COUNTS[] = {
+    {84, 0xFF61, 0xFF9F, 63},  // IBM290: all half-width katakana
+    {89, 0xFFA0, 0xFFDC, 52},  // IBM833: all half-width Hangul letters
+};
+
 // clang-format off
 std::vector<SingleByteTable> single_byte_list() {
     using F = Family;
@@ -208,11 +229,11 @@ std::vector<SingleByteTable> single_byte_list() {
      changes({one(0xA1, 0x2018, 0x02BD), one(0xA2, 0x2019, 0x02BC), one(0xA4, 0x20AC, 0xF7C2),
               one(0xA5, 0x20AF, 0xF7C3), one(0xAA, 0x037A, 0xF7C4), one(0xAE, N, 0xF7C5),
               one(0xD2, N, 0xF7C6), one(0xFF, N, 0xF7C7)}), {}},
-    {109, "iso-8859-8", F::iso8859, "sb-iso-8859-8", 224, {}, {}},  // changes: iso_8859_8()
+    {109, "iso-8859-8", F::iso8859, "sb-iso-8859-8", 224, iso_8859_8(), {}},
     {110, "iso-8859-9", F::iso8859, "sb-iso-8859-9", 224, {}, {}},
     {111, "iso-8859-13", F::iso8859, "sb-iso-8859-13", 224, {}, {}},
     {112, "iso-8859-15", F::iso8859, "sb-iso-8859-15", 224, {}, {}},
-    {113, "iso-8859-8-i", F::iso8859, "sb-iso-8859-8", 224, {}, {}},  // as iso-8859-8
+    {113, "iso-8859-8-i", F::iso8859, "sb-iso-8859-8", 224, iso_8859_8(), {}},
 
     // KOI8 pages.
     {91, "koi8-r", F::koi8, "sb-koi8-r", 224, {}, {}},
@@ -236,15 +257,6 @@ std::vector<SingleByteTable> single_byte_list() {
     };
 }
 // clang-format on
-
-// ISO 8859-8 as the platform has it, visual and logical alike: the undefined
-// bytes and the two direction marks take private-use code points in one
-// ascending run, and the macron becomes the overline.
-Changes iso_8859_8() {
-    return changes({one(0xAF, 0x00AF, 0x203E),
-                    consecutive({{0xA1, 0xA1}, {0xBF, 0xDE}, {0xFB, 0xFC}}, N, 0xF79C),
-                    one(0xFD, 0x200E, 0xF7BF), one(0xFE, 0x200F, 0xF7C0), one(0xFF, N, 0xF7C1)});
-}
 
 void check_family(const SingleByteTable& t, const ByteMap& base, const EntryList& entries) {
     const std::string label = t.label;
@@ -296,8 +308,7 @@ void check_family(const SingleByteTable& t, const ByteMap& base, const EntryList
 std::vector<TableSpec> single_byte_tables() {
     std::vector<TableSpec> out;
     std::size_t total = 0;
-    for (SingleByteTable& t : single_byte_list()) {
-        if (t.record == 109 || t.record == 113) t.changes = iso_8859_8();
+    for (const SingleByteTable& t : single_byte_list()) {
         const ByteMap base = read_byte_map(t.base);
         ByteMap map = base;
         apply_changes(t.label, map, t.changes);
@@ -307,6 +318,13 @@ std::vector<TableSpec> single_byte_tables() {
         for (const ByteChange& c : t.changes)
             require_entry(t.label, entries, c.byte, c.to < 0x20 ? NO_CHAR : c.to);
         for (const Telling& v : t.telling) require_entry(t.label, entries, v.byte, v.code_point);
+        for (const RangeCount& r : RANGE_COUNTS) {
+            if (r.record != t.record) continue;
+            std::size_t in_range = 0;
+            for (const TrieEntry& e : entries)
+                in_range += e.code_point >= r.first && e.code_point <= r.last;
+            require_count(t.label, "code points of its letter block", r.count, in_range);
+        }
         total += entries.size();
         TableSpec spec;
         spec.record = t.record;
