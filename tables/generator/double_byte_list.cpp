@@ -47,7 +47,8 @@ CodePage::CodePage(const std::string& mapping_name)
     for (const MappingLine& line : read_mapping(mapping_name)) {
         require(line.bytes.size() == 1 || line.bytes.size() == 2, mapping_name,
                 "a code of neither one nor two bytes");
-        const Code code = line.bytes.size() == 1 ? line.bytes[0] : line.bytes[0] << 8 | line.bytes[1];
+        const Code code =
+            line.bytes.size() == 1 ? line.bytes[0] : line.bytes[0] << 8 | line.bytes[1];
         require(line.bytes.size() == 1 || line.bytes[0] != 0, mapping_name, "lead byte 00");
         require(chars_[code] == NO_CHAR, mapping_name, "code " + hex(code) + " listed twice");
         chars_[code] = static_cast<std::int32_t>(line.code_point);
@@ -120,7 +121,9 @@ void CodeList::erase_range(Code first, Code last) {
     for (Code code = first; code <= last; ++code) erase(code);
 }
 
-void CodeList::erase_lead(std::uint8_t lead) { erase_range(Code{lead} << 8, Code{lead} << 8 | 0xFF); }
+void CodeList::erase_lead(std::uint8_t lead) {
+    erase_range(Code{lead} << 8, Code{lead} << 8 | 0xFF);
+}
 
 void CodeList::copy_from(const CodePage& page, const std::vector<Code>& codes) {
     for (Code code : codes)
@@ -129,13 +132,13 @@ void CodeList::copy_from(const CodePage& page, const std::vector<Code>& codes) {
 }
 
 std::size_t CodeList::one_byte_count() const {
-    return static_cast<std::size_t>(
-        std::count_if(short_.begin(), short_.begin() + 0x100, [](std::int32_t v) { return v != NO_CHAR; }));
+    return static_cast<std::size_t>(std::count_if(short_.begin(), short_.begin() + 0x100,
+                                                  [](std::int32_t v) { return v != NO_CHAR; }));
 }
 
 std::size_t CodeList::two_byte_count() const {
-    return static_cast<std::size_t>(
-        std::count_if(short_.begin() + 0x100, short_.end(), [](std::int32_t v) { return v != NO_CHAR; }));
+    return static_cast<std::size_t>(std::count_if(short_.begin() + 0x100, short_.end(),
+                                                  [](std::int32_t v) { return v != NO_CHAR; }));
 }
 
 std::array<bool, 256> CodeList::lead_bytes() const {
@@ -149,7 +152,8 @@ std::array<bool, 256> CodeList::lead_bytes() const {
 std::vector<std::pair<Code, std::uint32_t>> CodeList::all() const {
     std::vector<std::pair<Code, std::uint32_t>> out;
     for (Code code = 0; code < 0x10000; ++code)
-        if (short_[code] != NO_CHAR) out.emplace_back(code, static_cast<std::uint32_t>(short_[code]));
+        if (short_[code] != NO_CHAR)
+            out.emplace_back(code, static_cast<std::uint32_t>(short_[code]));
     out.insert(out.end(), four_.begin(), four_.end());
     return out;
 }
@@ -168,8 +172,8 @@ std::size_t count_nodes(const EntryList& entries) {
         }
     }
     std::sort(beginnings.begin(), beginnings.end());
-    return static_cast<std::size_t>(
-               std::unique(beginnings.begin(), beginnings.end()) - beginnings.begin()) +
+    return static_cast<std::size_t>(std::unique(beginnings.begin(), beginnings.end()) -
+                                    beginnings.begin()) +
            1;
 }
 
@@ -190,8 +194,9 @@ TableSpec finish_multi_byte(const MultiByteFigures& f, const CodeList& list,
         if (cp == 0x3F && code != 0x3F) continue;
         require(cp <= 0xFFFF && (cp < 0xD800 || cp > 0xDFFF), name,
                 hex(code) + " decodes outside U+0020..U+FFFF or to a surrogate");
-        require(!seen_code_point[cp], name, hex_code_point(static_cast<std::int32_t>(cp)) +
-                                                " reached twice, the second time by " + hex(code));
+        require(!seen_code_point[cp], name,
+                hex_code_point(static_cast<std::int32_t>(cp)) +
+                    " reached twice, the second time by " + hex(code));
         seen_code_point[cp] = true;
         ++counts[code_length(code)];
         if (code < 0x100) one_byte[code] = true;

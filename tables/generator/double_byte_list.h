@@ -24,26 +24,26 @@ using Code = std::uint32_t;
 
 // What a code page's mapping file says each one- and two-byte code decodes to.
 class CodePage {
-public:
+  public:
     explicit CodePage(const std::string& mapping_name);
     std::int32_t at(Code code) const;  // NO_CHAR where the code page has nothing
     const std::string& name() const { return name_; }
 
-private:
+  private:
     std::string name_;
     std::vector<std::int32_t> chars_;  // by code 0x0000..0xFFFF; one-byte codes below 0x100
 };
 
 // The trail bytes of an area, in the order in which positions count them.
 class TrailSet {
-public:
+  public:
     TrailSet(std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> ranges);
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
     std::size_t size() const { return bytes_.size(); }
     bool contains(std::uint8_t b) const { return index_[b] >= 0; }
     int index_of(std::uint8_t b) const { return index_[b]; }  // -1 when not a trail byte
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
     std::array<int, 256> index_{};
 };
@@ -58,7 +58,7 @@ std::vector<Code> rows(std::uint8_t lead_first, std::uint8_t lead_last, const Tr
 // The list of one table being made: code -> code point, editable until it is
 // turned into entries. Four-byte codes are kept apart.
 class CodeList {
-public:
+  public:
     CodeList();
     void set(Code code, std::uint32_t code_point);
     void erase(Code code);
@@ -81,8 +81,8 @@ public:
     // Codes in ascending order, with their code points.
     std::vector<std::pair<Code, std::uint32_t>> all() const;
 
-private:
-    std::vector<std::int32_t> short_;  // one- and two-byte codes, by code
+  private:
+    std::vector<std::int32_t> short_;                   // one- and two-byte codes, by code
     std::vector<std::pair<Code, std::uint32_t>> four_;  // ascending by code
 };
 

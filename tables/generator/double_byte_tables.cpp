@@ -91,35 +91,21 @@ CodeList shift_jis_list(const CodePage& page) {
     // NEC row 13 repeats some math symbols of row 2; rows ED and EE are the
     // NEC-selected copy of the IBM extensions in FA..FC; FA4A..FA5B repeat
     // row 13 and row 2.
-    leave_out_duplicates(list, t,
-                         concat({range(0x8790, 0x8792), range(0x8795, 0x8797),
-                                 range(0x879A, 0x879C), rows(0xED, 0xEE, SHIFT_JIS_TRAILS),
-                                 range(0xFA4A, 0xFA54), range(0xFA58, 0xFA5B)}));
+    leave_out_duplicates(
+        list, t,
+        concat({range(0x8790, 0x8792), range(0x8795, 0x8797), range(0x879A, 0x879C),
+                rows(0xED, 0xEE, SHIFT_JIS_TRAILS), range(0xFA4A, 0xFA54), range(0xFA58, 0xFA5B)}));
     return list;
 }
 
 TableSpec shift_jis(const CodeList& list) {
-    return finish_multi_byte({23, "shift_jis", 164, 9206, 0, 9370, 9424}, list,
-                             {{0x8140, 0x3000},
-                              {0x815C, 0x2015},
-                              {0x815F, 0xFF3C},
-                              {0x8160, 0xFF5E},
-                              {0x8161, 0x2225},
-                              {0x817C, 0xFF0D},
-                              {0x8191, 0xFFE0},
-                              {0x8192, 0xFFE1},
-                              {0x81CA, 0xFFE2},
-                              {0x8740, 0x2460},
-                              {0xFA40, 0x2170},
-                              {0xFA5C, 0x7E8A},
-                              {0xFC4B, 0x9ED1},
-                              {0x82A0, 0x3042},
-                              {0x5C, 0x005C},
-                              {0xF040, 0xE000},
-                              {0xF9FC, 0xE757},
-                              {0xED40, NO_CHAR},
-                              {0x8790, NO_CHAR},
-                              {0xFA4A, NO_CHAR}});
+    return finish_multi_byte(
+        {23, "shift_jis", 164, 9206, 0, 9370, 9424}, list,
+        {{0x8140, 0x3000}, {0x815C, 0x2015},  {0x815F, 0xFF3C},  {0x8160, 0xFF5E},
+         {0x8161, 0x2225}, {0x817C, 0xFF0D},  {0x8191, 0xFFE0},  {0x8192, 0xFFE1},
+         {0x81CA, 0xFFE2}, {0x8740, 0x2460},  {0xFA40, 0x2170},  {0xFA5C, 0x7E8A},
+         {0xFC4B, 0x9ED1}, {0x82A0, 0x3042},  {0x5C, 0x005C},    {0xF040, 0xE000},
+         {0xF9FC, 0xE757}, {0xED40, NO_CHAR}, {0x8790, NO_CHAR}, {0xFA4A, NO_CHAR}});
 }
 
 // The Macintosh Japanese page: the Shift JIS list with its own single bytes
@@ -167,9 +153,9 @@ TableSpec euc_jp(const CodePage& page) {
     list.set_range(0x8EA1, 0x8EDF, 0xFF61);  // half-width katakana
     // JIS X 0208 rows 1..84 (row 13 is NEC's, set below).
     std::vector<Code> jis0208 = rows(0xA1, 0xF4, EUC_TRAILS);
-    jis0208.erase(std::remove_if(jis0208.begin(), jis0208.end(),
-                                 [](Code c) { return c >> 8 == 0xAD; }),
-                  jis0208.end());
+    jis0208.erase(
+        std::remove_if(jis0208.begin(), jis0208.end(), [](Code c) { return c >> 8 == 0xAD; }),
+        jis0208.end());
     list.copy_from(page, jis0208);
     require_count(t, "JIS X 0208 characters", 6879, count_in(list, jis0208));
 
@@ -186,7 +172,8 @@ TableSpec euc_jp(const CodePage& page) {
     list.set_range(0xADB5, 0xADBE, 0x2160);
     list.set_range(0xADD0, 0xADD2, 0x339C);
     list.set_range(0xADE5, 0xADE9, 0x32A4);
-    for (const CheckValue& c : nec_row_13) list.set(c.code, static_cast<std::uint32_t>(c.code_point));
+    for (const CheckValue& c : nec_row_13)
+        list.set(c.code, static_cast<std::uint32_t>(c.code_point));
     require_count(t, "NEC row 13", 74, count_in(list, rows(0xAD, 0xAD, EUC_TRAILS)));
 
     // JIS X 0212 row r, cell c as the two bytes 0x80 + r, c. Its 7E and No
@@ -223,27 +210,13 @@ TableSpec euc_jp(const CodePage& page) {
 
     add_user_defined(list, t, rows(0xF5, 0xFE, EUC_TRAILS), 0xE000, 940);
     add_user_defined(list, t, rows(0xF5, 0xFE, SEVEN_BIT_TRAILS), 0xE3AC, 940);
-    return finish_multi_byte({96, t, 96, 15053, 0, 15149, 15242}, list,
-                             {{0xA1BD, 0x2015},
-                              {0xA1C1, 0x301C},
-                              {0xA1C2, 0x2016},
-                              {0xA1DD, 0x2212},
-                              {0xA1EF, 0xFFE5},
-                              {0xA1F1, 0x00A2},
-                              {0xA1F2, 0x00A3},
-                              {0xA2CC, 0x00AC},
-                              {0xA22F, 0x02D8},
-                              {0xA243, 0x00A6},
-                              {0xB021, 0x4E02},
-                              {0xA237, NO_CHAR},
-                              {0xA271, NO_CHAR},
-                              {0xA2AF, NO_CHAR},
-                              {0x8E, NO_CHAR},
-                              {0x8F, NO_CHAR},
-                              {0xF5A1, 0xE000},
-                              {0xFEFE, 0xE3AB},
-                              {0xF521, 0xE3AC},
-                              {0xFE7E, 0xE757}});
+    return finish_multi_byte(
+        {96, t, 96, 15053, 0, 15149, 15242}, list,
+        {{0xA1BD, 0x2015},  {0xA1C1, 0x301C},  {0xA1C2, 0x2016}, {0xA1DD, 0x2212},
+         {0xA1EF, 0xFFE5},  {0xA1F1, 0x00A2},  {0xA1F2, 0x00A3}, {0xA2CC, 0x00AC},
+         {0xA22F, 0x02D8},  {0xA243, 0x00A6},  {0xB021, 0x4E02}, {0xA237, NO_CHAR},
+         {0xA271, NO_CHAR}, {0xA2AF, NO_CHAR}, {0x8E, NO_CHAR},  {0x8F, NO_CHAR},
+         {0xF5A1, 0xE000},  {0xFEFE, 0xE3AB},  {0xF521, 0xE3AC}, {0xFE7E, 0xE757}});
 }
 
 // ---- Simplified Chinese ---------------------------------------------------------
@@ -383,8 +356,8 @@ TableSpec uhc(const CodePage& page) {
     list.set(0x80, 0x0080);
     list.set(0xFF, 0xF8F7);
     copy_rows(list, page, 0x81, 0xFE, UHC_TRAILS);
-    const std::vector<Code> user_defined =
-        concat({codes_between(0xC9A1, 0xC9FE, EUC_TRAILS), codes_between(0xFEA1, 0xFEFE, EUC_TRAILS)});
+    const std::vector<Code> user_defined = concat(
+        {codes_between(0xC9A1, 0xC9FE, EUC_TRAILS), codes_between(0xFEA1, 0xFEFE, EUC_TRAILS)});
     require_count(t, "characters in the user-defined rows", 0, count_in(list, user_defined));
     add_user_defined(list, t, user_defined, 0xE000, 188);
     return finish_multi_byte({25, t, 98, 17236, 0, 17334, 17461}, list,
@@ -523,28 +496,13 @@ CodeList big5_list(const CodePage& page) {
 }
 
 TableSpec big5(const CodeList& list) {
-    return finish_multi_byte({26, "big5", 98, 19710, 0, 19808, 19935}, list,
-                             {{0xA140, 0x3000},
-                              {0xA145, 0x2027},
-                              {0xA14B, 0x2026},
-                              {0xA14E, 0xFE51},
-                              {0xA1C2, 0x00AF},
-                              {0xA1C3, 0xFFE3},
-                              {0xA1C5, 0x02CD},
-                              {0xA1E3, 0xFF5E},
-                              {0xA1FE, 0xFF0F},
-                              {0xA240, 0xFF3C},
-                              {0xA3E1, 0x20AC},
-                              {0xF9D6, 0x7881},
-                              {0xF9F9, 0x2550},
-                              {0xF9FE, 0x2593},
-                              {0xA2A4, NO_CHAR},
-                              {0xF9FA, NO_CHAR},
-                              {0xC6A1, 0xF6B1},
-                              {0xFA40, 0xE000},
-                              {0x8E40, 0xE311},
-                              {0x8140, 0xEEB8},
-                              {0xC8FE, 0xF848}});
+    return finish_multi_byte(
+        {26, "big5", 98, 19710, 0, 19808, 19935}, list,
+        {{0xA140, 0x3000},  {0xA145, 0x2027}, {0xA14B, 0x2026}, {0xA14E, 0xFE51}, {0xA1C2, 0x00AF},
+         {0xA1C3, 0xFFE3},  {0xA1C5, 0x02CD}, {0xA1E3, 0xFF5E}, {0xA1FE, 0xFF0F}, {0xA240, 0xFF3C},
+         {0xA3E1, 0x20AC},  {0xF9D6, 0x7881}, {0xF9F9, 0x2550}, {0xF9FE, 0x2593}, {0xA2A4, NO_CHAR},
+         {0xF9FA, NO_CHAR}, {0xC6A1, 0xF6B1}, {0xFA40, 0xE000}, {0x8E40, 0xE311}, {0x8140, 0xEEB8},
+         {0xC8FE, 0xF848}});
 }
 
 TableSpec mac_chinese_trad(CodeList list) {
@@ -571,9 +529,9 @@ TableSpec mac_chinese_trad(CodeList list) {
 }  // namespace
 
 std::vector<TableSpec> double_byte_tables() {
-    const CodePage cp932("cp932"), cp936("cp936"), cp949("cp949"), cp950("cp950"),
-        cp1361("cp1361"), cp10008("cp10008"), cp20932("cp20932"), cp20936("cp20936"),
-        cp20949("cp20949"), cp51949("cp51949"), cp54936("cp54936");
+    const CodePage cp932("cp932"), cp936("cp936"), cp949("cp949"), cp950("cp950"), cp1361("cp1361"),
+        cp10008("cp10008"), cp20932("cp20932"), cp20936("cp20936"), cp20949("cp20949"),
+        cp51949("cp51949"), cp54936("cp54936");
     const CodeList shift_jis_codes = shift_jis_list(cp932);
     const CodeList big5_codes = big5_list(cp950);
     const CodeList euc_kr_codes = euc_kr_list(cp51949);

@@ -30,7 +30,8 @@ struct Run {
 };
 
 void set_runs(CodeList& list, const Run* runs, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) list.set_range(runs[i].first, runs[i].last, runs[i].code_point);
+    for (std::size_t i = 0; i < n; ++i)
+        list.set_range(runs[i].first, runs[i].last, runs[i].code_point);
 }
 
 // The codes at `count` consecutive positions from `first`.
@@ -47,7 +48,8 @@ std::vector<Code> positions_from(Code first, std::size_t count, const TrailSet& 
 }
 
 Code code_at_position(std::size_t position, const TrailSet& trails, std::uint8_t first_lead) {
-    return Code(first_lead + position / trails.size()) << 8 | trails.bytes()[position % trails.size()];
+    return Code(first_lead + position / trails.size()) << 8 |
+           trails.bytes()[position % trails.size()];
 }
 
 std::size_t count_in(const CodeList& list, const std::vector<Code>& codes) {
@@ -83,14 +85,16 @@ Big5Levels big5_levels(const CodeList& big5) {
 void place_in_order(CodeList& list, const char* table, const std::vector<Code>& codes,
                     std::vector<std::uint32_t> chars, const std::vector<CheckValue>& fixed) {
     for (const CheckValue& f : fixed) {
-        const auto it = std::find(chars.begin(), chars.end(), static_cast<std::uint32_t>(f.code_point));
+        const auto it =
+            std::find(chars.begin(), chars.end(), static_cast<std::uint32_t>(f.code_point));
         require(it != chars.end(), table, "a fixed character that is not among those placed");
         chars.erase(it);
         list.set(f.code, static_cast<std::uint32_t>(f.code_point));
     }
     std::size_t next = 0;
     for (Code c : codes) {
-        if (std::any_of(fixed.begin(), fixed.end(), [&](const CheckValue& f) { return f.code == c; }))
+        if (std::any_of(fixed.begin(), fixed.end(),
+                        [&](const CheckValue& f) { return f.code == c; }))
             continue;
         require(next < chars.size(), table, "more codes than characters to place");
         list.set(c, chars[next++]);
@@ -200,19 +204,28 @@ const Run CNS_OTHER_CHARACTERS[] = {
 CodeList cns_characters(const Big5Levels& big5) {
     const char* t = "x-Chinese_CNS";
     CodeList list;
-    place_in_order(list, t, codes_between(0xC4A1, 0xFDCB, CNS_PLANE_1_TRAILS), big5.level_1,
-                   {{0xD7D3, 0x8004},
-                    {0xEBD0, 0x92AC},
-                    {0xF5B5, 0x85A6},
-                    {0xF8AD, 0x56A8},
-                    {0xF8E5, 0x7F85}});
+    place_in_order(
+        list, t, codes_between(0xC4A1, 0xFDCB, CNS_PLANE_1_TRAILS), big5.level_1,
+        {{0xD7D3, 0x8004}, {0xEBD0, 0x92AC}, {0xF5B5, 0x85A6}, {0xF8AD, 0x56A8}, {0xF8E5, 0x7F85}});
     std::vector<std::uint32_t> level_2 = big5.level_2;
     remove_chars(level_2, {0xFA0C, 0xFA0D});
     place_in_order(list, t, codes_between(0xA121, 0xF244, CNS_PLANE_2_TRAILS), level_2,
-                   {{0xA14C, 0x5209}, {0xA24D, 0x6537}, {0xB76F, 0x7B3B}, {0xBE63, 0x7B47},
-                    {0xBF6A, 0x839A}, {0xD54B, 0x9325}, {0xD722, 0x5FBB}, {0xDA28, 0x87A4},
-                    {0xDD74, 0x78FF}, {0xE42F, 0x9380}, {0xE64D, 0x820B}, {0xE761, 0x93A5},
-                    {0xE934, 0x702A}, {0xEA4B, 0x943C}, {0xF166, 0x9B2E}, {0xF240, 0x7229}});
+                   {{0xA14C, 0x5209},
+                    {0xA24D, 0x6537},
+                    {0xB76F, 0x7B3B},
+                    {0xBE63, 0x7B47},
+                    {0xBF6A, 0x839A},
+                    {0xD54B, 0x9325},
+                    {0xD722, 0x5FBB},
+                    {0xDA28, 0x87A4},
+                    {0xDD74, 0x78FF},
+                    {0xE42F, 0x9380},
+                    {0xE64D, 0x820B},
+                    {0xE761, 0x93A5},
+                    {0xE934, 0x702A},
+                    {0xEA4B, 0x943C},
+                    {0xF166, 0x9B2E},
+                    {0xF240, 0x7229}});
     set_runs(list, CNS_OTHER_CHARACTERS, std::size(CNS_OTHER_CHARACTERS));
     require_count(t, "characters", 13770, list.two_byte_count());
     return list;
@@ -272,9 +285,8 @@ CodeList renumber_cns(const CodeList& cns_chars, PositionOf position_of) {
 }
 
 TableSpec tca(const CodeList& cns_chars) {
-    CodeList list = renumber_cns(cns_chars, [](bool plane_1, std::size_t index) {
-        return plane_1 ? index : 8836 + index;
-    });
+    CodeList list = renumber_cns(
+        cns_chars, [](bool plane_1, std::size_t index) { return plane_1 ? index : 8836 + index; });
     list.set_range(0x20, 0x80, 0x20);
     list.set_range(0x85, 0x90, 0x85);
     list.set_range(0xD9, 0xDE, 0xF8E8);
@@ -300,12 +312,9 @@ TableSpec eten(const CodeList& cns_chars) {
     const std::vector<Code> user = codes_between(0x8C38, 0x919F, RUNNING_TRAILS);
     require_count("x_Chinese-Eten", "characters in the user-defined area", 0, count_in(list, user));
     list.set_consecutive(user, 0xE000);
-    return finish_multi_byte({67, "x_Chinese-Eten", 143, 14796, 0, 14939, 15021}, list,
-                             {{0x8130, 0x3000},
-                              {0x8550, 0x9D59},
-                              {0xDD30, 0x4E42},
-                              {0x8C38, 0xE000},
-                              {0x919F, 0xE401}});
+    return finish_multi_byte(
+        {67, "x_Chinese-Eten", 143, 14796, 0, 14939, 15021}, list,
+        {{0x8130, 0x3000}, {0x8550, 0x9D59}, {0xDD30, 0x4E42}, {0x8C38, 0xE000}, {0x919F, 0xE401}});
 }
 
 // ---- 20003: IBM 5550 ------------------------------------------------------------
@@ -426,7 +435,8 @@ TableSpec teletext(const CodePage& page) {
     list.set(0xFF, 0xF8A2);
     for (Code c : rows(0xA1, 0xFE, TrailSet{{0x21, 0x7E}, {0xA1, 0xFE}})) {
         const std::int32_t cp = page.at(c);
-        if (cp != NO_CHAR && (cp < 0xE000 || cp > 0xF8FF)) list.set(c, static_cast<std::uint32_t>(cp));
+        if (cp != NO_CHAR && (cp < 0xE000 || cp > 0xF8FF))
+            list.set(c, static_cast<std::uint32_t>(cp));
     }
     require_count(t, "characters", 12523, list.two_byte_count());
     // F6D4..F6D8 take up their code points in the count but hold characters.
@@ -479,7 +489,8 @@ TableSpec wang(const CodeList& big5, const Big5Levels& levels) {
         {0x8D34, 0x2024}, {0x8D35, 0x2022}, {0x8D46, 0x2027}, {0x8D47, 0xFE52}, {0x8D4C, 0xFE31},
         {0x8D4E, 0xFE32}, {0x8D51, 0xFF3F}, {0x8D98, 0x2032}, {0x8D99, 0x2035}, {0x8DAF, 0x203E},
         {0x8DD0, 0x223C}, {0x8E38, 0x309C}, {0x8F77, 0x02DF}};
-    for (const CheckValue& c : own_symbols) list.set(c.code, static_cast<std::uint32_t>(c.code_point));
+    for (const CheckValue& c : own_symbols)
+        list.set(c.code, static_cast<std::uint32_t>(c.code_point));
     for (Code c : {0x8DB1, 0x8DB2, 0x8DED, 0x8FAE}) list.erase(c);
     require_count(t, "symbols", 403, list.two_byte_count());
 
