@@ -218,11 +218,20 @@ TableSpec iso2022_cn(const TableSpec& cp20936) {
     return t;
 }
 
+const Bytes TW_PLANE1 = {ESC, 0x24, 0x29, 0x47, SO}, TW_PLANE2 = {ESC, 0x24, 0x2A, 0x48, SO};
+
+Bytes cell_sequence(const Bytes& designation, std::uint16_t cell) {
+    Bytes bytes = designation;
+    bytes.push_back(static_cast<std::uint8_t>(cell >> 8));
+    bytes.push_back(static_cast<std::uint8_t>(cell));
+    return bytes;
+}
+
 // Slot 119 holds the characters of x-Chinese_CNS: plane 1 pairs have both
 // bytes high, plane 2 pairs a seven-bit second byte.
 TableSpec iso2022_tw_from_cns(const TableSpec& cns) {
-    const ShiftedSet plane2 = {{ESC, 0x24, 0x2A, 0x48, SO}, 8778};
-    return iso2022_shifted(cns, TW, 130, {{ESC, 0x24, 0x29, 0x47, SO}, 8524}, &plane2);
+    const ShiftedSet plane2 = {TW_PLANE2, 8778};
+    return iso2022_shifted(cns, TW, 130, {TW_PLANE1, 8524}, &plane2);
 }
 
 bool same_entries(EntryList a, EntryList b) {
@@ -241,24 +250,8 @@ TableSpec iso2022_tw(const TableSpec& cns) {
     TableSpec t = finish_stateful_table(TW, iso2022_tw_entries());
     require(same_entries(t.entries, iso2022_tw_from_cns(cns).entries), TW.label,
             "entries differ from those of x-Chinese_CNS (record 65)");
-    auto p1 = [](std::uint16_t cell) {
-        return std::vector<std::uint8_t>{ESC,
-                                         0x24,
-                                         0x29,
-                                         0x47,
-                                         SO,
-                                         static_cast<std::uint8_t>(cell >> 8),
-                                         static_cast<std::uint8_t>(cell)};
-    };
-    auto p2 = [](std::uint16_t cell) {
-        return std::vector<std::uint8_t>{ESC,
-                                         0x24,
-                                         0x2A,
-                                         0x48,
-                                         SO,
-                                         static_cast<std::uint8_t>(cell >> 8),
-                                         static_cast<std::uint8_t>(cell)};
-    };
+    auto p1 = [](std::uint16_t cell) { return cell_sequence(TW_PLANE1, cell); };
+    auto p2 = [](std::uint16_t cell) { return cell_sequence(TW_PLANE2, cell); };
     require_check_values(TW.label, t.entries,
                          {{p1(0x2121), 0x3000},
                           {p1(0x2125), 0x2024},
