@@ -14,7 +14,10 @@ jobs=${JOBS:-$(nproc)}
 
 tablegen=${VELMORAT_TABLEGEN:-}
 if [ -z "$tablegen" ]; then
-  cmake -S . -B "$build_native" -DCMAKE_BUILD_TYPE=Release -DVELMORAT_TESTS=OFF >/dev/null
+  # an existing native build is reused as it is configured
+  if [ ! -f "$build_native/CMakeCache.txt" ]; then
+    cmake -S . -B "$build_native" -DCMAKE_BUILD_TYPE=Release -DVELMORAT_TESTS=OFF >/dev/null
+  fi
   cmake --build "$build_native" --target velmorat-tablegen --parallel "$jobs"
   tablegen=$(pwd)/$build_native/velmorat-tablegen
 fi

@@ -33,7 +33,9 @@ if [ ! -f "$build_win/velmorat.exe" ] || [ ! -f "$build_win/velmorat_windows_tes
   scripts/build_windows.sh
 fi
 if [ ! -x "$build_native/velmorat" ]; then
-  cmake -S . -B "$build_native" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  if [ ! -f "$build_native/CMakeCache.txt" ]; then
+    cmake -S . -B "$build_native" -DCMAKE_BUILD_TYPE=Release -DVELMORAT_TESTS=OFF >/dev/null
+  fi
   cmake --build "$build_native" --target velmorat --parallel "$jobs"
 fi
 

@@ -217,6 +217,47 @@ void expect(const Result& r, DWORD status, const std::string& out, const std::st
     check_bytes(r.err, err, utf8(what) + ": standard error");
 }
 
+// Runs the program with standard output on a pipe whose reader takes `keep`
+// bytes and then closes it.
+Result run_into_closed_pipe(const CaseDir& dir, const std::wstring& arguments, DWORD keep) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE reader = nullptr, writer = nullptr;
+    check(CreatePipe(&reader, &writer, &inherit, 0), "set-up: pipe");
+    SetHandleInformation(reader, HANDLE_FLAG_INHERIT, 0);
+    const std::wstring err_path = dir.root() + L"\\stderr";
+    const HANDLE in = inheritable_file(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    const HANDLE err = inheritable_file(err_path, GENERIC_WRITE, CREATE_ALWAYS);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = writer;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    std::wstring line = L"\"" + program + L"\" " + arguments;
+    Result r;
+    const bool started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, dir.work().c_str(), &startup, &process);
+    check(started, "set-up: start the program on a pipe");
+    CloseHandle(writer);
+    std::string head(keep, '\0');
+    DWORD got = 0, n = 0;
+    while (got < keep && ReadFile(reader, head.data() + got, keep - got, &n, nullptr) && n > 0)
+        got += n;
+    r.out = head.substr(0, got);
+    CloseHandle(reader);
+    if (started) {
+        WaitForSingleObject(process.hProcess, INFINITE);
+        GetExitCodeProcess(process.hProcess, &r.status);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    CloseHandle(in);
+    CloseHandle(err);
+    r.err = read_bytes(err_path);
+    return r;
+}
+
 // ---- the cases -----------------------------------------------------------------
 
 const std::u16string UTF8 = u"utf-8,Unicode (UTF-8)";
@@ -405,6 +446,18 @@ void missing_file_and_options() {
                std::wstring(L"no options: ") + arguments);
 }
 
+void reader_closing_the_pipe() {
+    // a reader that goes away ends the run, quietly
+    CaseDir dir;
+    std::string text;
+    while (text.size() < (4u << 20)) text += "some words of text\n";
+    dir.write(L"in.bin", text);
+    const Result r = run_into_closed_pipe(dir, L"-qds8 in.bin", 10);
+    check(r.out.size() == 10, "closed pipe: ten bytes read");
+    check(r.status == 1, "closed pipe: exit status " + std::to_string(r.status));
+    check_bytes(r.err, "", "closed pipe: standard error");
+}
+
 // The narrow form of the command line keeps every sequence of 16-bit units,
 // including unpaired surrogates, which no file test under Wine can create.
 void narrow_form_round_trip() {
@@ -468,6 +521,7 @@ int wmain(int argc, wchar_t** argv) {
     probe_and_dump();
     multi_file_mode();
     missing_file_and_options();
+    reader_closing_the_pipe();
 
     if (failures == 0)
         std::printf("all checks passed\n");
