@@ -428,14 +428,17 @@ void missing_file_and_options() {
     CreateDirectoryW(dir.at(L"a dir").c_str(), nullptr);
     struct CannotOpen {
         const wchar_t* arguments;
-        const char* shown;
+        const wchar_t* shown;
     };
+    // the parser rewrites only the option letters and their prefixes, so a
+    // letter outside ASCII after the options stays whole
     for (const CannotOpen& c :
-         {CannotOpen{L"-qds8 missing.bin", "missing.bin"}, CannotOpen{L"-qds8 \"a dir\"", "a dir"},
-          CannotOpen{L"-qds8 nowhere\\f", "nowhere\\f"}, CannotOpen{L"-qps1x f", "-x"},
-          CannotOpen{L"/qps/ f", "-/"}})
+         {CannotOpen{L"-qds8 missing.bin", L"missing.bin"},
+          CannotOpen{L"-qds8 \"a dir\"", L"a dir"}, CannotOpen{L"-qds8 nowhere\\f", L"nowhere\\f"},
+          CannotOpen{L"-qps1x f", L"-x"}, CannotOpen{L"/qps/ f", L"-/"},
+          CannotOpen{L"-qds\u00E9\u4E2D f", L"-\u00E9\u4E2D"}})
         expect(run(dir, c.arguments), 1, "",
-               velmorat::usage_text() + velmorat::cannot_open_message(c.shown), c.arguments);
+               velmorat::usage_text() + velmorat::cannot_open_message(ansi(c.shown)), c.arguments);
     const std::string usage = velmorat::usage_text() + velmorat::missing_options_message();
     for (const wchar_t* arguments :
          {L"-qd8 f", L"/qs8 f", L"-qds8", L"-qds8 \"\"", L"-qds8 a\"b", L"-qds8 \"f"})
@@ -513,6 +516,7 @@ int wmain(int argc, wchar_t** argv) {
     wchar_t full[32768];
     if (GetFullPathNameW(program.c_str(), 32768, full, nullptr)) program = full;
 
+    std::printf("velmorat.exe: %s, ANSI code page %u\n", utf8(program).c_str(), GetACP());
     narrow_form_round_trip();
     forbidden_characters();
     hello_blocks_with_either_prefix();
