@@ -33,7 +33,7 @@ int run_program(std::string command_line, bool slash_prefix, std::size_t read_si
 
     const platform::File input = platform::open_input(file_name);
     if (!input.valid()) {
-        write_message(usage_text() + cannot_open_message(file_name));
+        write_message(usage_text() + cannot_open_message(platform::message_text(file_name)));
         return EXIT_IO_ERROR;
     }
 
@@ -53,7 +53,7 @@ int run_program(std::string command_line, bool slash_prefix, std::size_t read_si
 
     int status = EXIT_OK;
     if (end == ScanEnd::read_failed) {
-        write_message(cannot_read_message(file_name));
+        write_message(cannot_read_message(platform::message_text(file_name)));
         status = EXIT_IO_ERROR;
     }
     if (files.any_failed()) status = EXIT_IO_ERROR;

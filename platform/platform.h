@@ -44,6 +44,10 @@ void close_file(File file);
 // Text of a file name as the console shows it (UTF-8 on POSIX).
 std::string console_text(const std::u16string& text);
 
+// A name taken from the command line as messages show it: unchanged on
+// POSIX; in the ANSI code page on Windows, whose command line is read wide.
+std::string message_text(const std::string& name);
+
 // Whether a character cannot stand in a file name on this platform.
 bool forbidden_in_file_name(char16_t c);
 

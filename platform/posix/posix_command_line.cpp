@@ -20,4 +20,6 @@ std::string command_line(int argc, char** argv) {
 
 bool slash_begins_options() { return false; }
 
+std::string message_text(const std::string& name) { return name; }
+
 }  // namespace velmorat::platform

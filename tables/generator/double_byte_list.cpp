@@ -80,6 +80,12 @@ std::vector<Code> rows(std::uint8_t lead_first, std::uint8_t lead_last, const Tr
     return codes_between(Code{lead_first} << 8, Code{lead_last} << 8 | 0xFF, trails);
 }
 
+std::vector<Code> concat(std::initializer_list<std::vector<Code>> parts) {
+    std::vector<Code> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
 CodeList::CodeList() : short_(0x10000, NO_CHAR) {}
 
 void CodeList::set(Code code, std::uint32_t code_point) {
@@ -156,6 +162,11 @@ std::vector<std::pair<Code, std::uint32_t>> CodeList::all() const {
             out.emplace_back(code, static_cast<std::uint32_t>(short_[code]));
     out.insert(out.end(), four_.begin(), four_.end());
     return out;
+}
+
+std::size_t count_in(const CodeList& list, const std::vector<Code>& codes) {
+    return static_cast<std::size_t>(
+        std::count_if(codes.begin(), codes.end(), [&](Code c) { return list.has(c); }));
 }
 
 std::size_t count_nodes(const EntryList& entries) {

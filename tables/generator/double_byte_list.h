@@ -55,6 +55,9 @@ std::vector<Code> codes_between(Code first, Code last, const TrailSet& trails);
 // Every lead byte of [lead_first, lead_last] with every trail byte of the set.
 std::vector<Code> rows(std::uint8_t lead_first, std::uint8_t lead_last, const TrailSet& trails);
 
+// The codes of several areas, one after the other.
+std::vector<Code> concat(std::initializer_list<std::vector<Code>> parts);
+
 // The list of one table being made: code -> code point, editable until it is
 // turned into entries. Four-byte codes are kept apart.
 class CodeList {
@@ -85,6 +88,9 @@ class CodeList {
     std::vector<std::int32_t> short_;                   // one- and two-byte codes, by code
     std::vector<std::pair<Code, std::uint32_t>> four_;  // ascending by code
 };
+
+// How many of the codes the list holds.
+std::size_t count_in(const CodeList& list, const std::vector<Code>& codes);
 
 // A code the finished table must decode to the given code point, or with
 // NO_CHAR, a code that must have no entry.

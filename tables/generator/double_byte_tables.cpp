@@ -29,11 +29,6 @@ void copy_rows(CodeList& list, const CodePage& page, std::uint8_t lead_first,
     list.copy_from(page, rows(lead_first, lead_last, trails));
 }
 
-std::size_t count_in(const CodeList& list, const std::vector<Code>& codes) {
-    return static_cast<std::size_t>(
-        std::count_if(codes.begin(), codes.end(), [&](Code c) { return list.has(c); }));
-}
-
 // A user-defined area: the code page gives its codes nothing, the table gives
 // them consecutive private-use code points.
 void add_user_defined(CodeList& list, const char* table, const std::vector<Code>& codes,
@@ -58,12 +53,6 @@ void leave_out_duplicates(CodeList& list, const char* table, const std::vector<C
         if (cp < 0x10000) reached[cp] = true;
     for (std::uint32_t cp : dropped)
         require(reached[cp], table, "a duplicate left out whose character has no other code");
-}
-
-std::vector<Code> concat(std::initializer_list<std::vector<Code>> parts) {
-    std::vector<Code> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
 }
 
 std::vector<Code> range(Code first, Code last) {
@@ -133,6 +122,9 @@ TableSpec mac_japanese(CodeList list) {
     for (const CheckValue& c : rows_85_to_88)
         list.set(c.code, static_cast<std::uint32_t>(c.code_point));
     list.set_range(0x8793, 0x8797, 0x32A4);
+    require_count("x-mac-japanese", "entries in rows 85..87 and 8840..889E", 83,
+                  count_in(list, concat({rows(0x85, 0x87, SHIFT_JIS_TRAILS),
+                                         codes_between(0x8840, 0x889E, SHIFT_JIS_TRAILS)})));
     return finish_multi_byte({50, "x-mac-japanese", 163, 9205, 0, 9368, 9424}, list,
                              {{0xA0, 0x00A0},
                               {0xFD, 0x00A9},

@@ -52,17 +52,6 @@ Code code_at_position(std::size_t position, const TrailSet& trails, std::uint8_t
            trails.bytes()[position % trails.size()];
 }
 
-std::size_t count_in(const CodeList& list, const std::vector<Code>& codes) {
-    return static_cast<std::size_t>(
-        std::count_if(codes.begin(), codes.end(), [&](Code c) { return list.has(c); }));
-}
-
-std::vector<Code> concat(std::initializer_list<std::vector<Code>> parts) {
-    std::vector<Code> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
 // The two levels of Big5 ideographs, in code order, as the big5 table has them.
 struct Big5Levels {
     std::vector<std::uint32_t> level_1;  // A440..C67E
@@ -228,6 +217,8 @@ CodeList cns_characters(const Big5Levels& big5) {
                     {0xF240, 0x7229}});
     set_runs(list, CNS_OTHER_CHARACTERS, std::size(CNS_OTHER_CHARACTERS));
     require_count(t, "characters", 13770, list.two_byte_count());
+    require_count(t, "plane 2 characters", 7650,
+                  count_in(list, rows(0xA1, 0xFE, CNS_PLANE_2_TRAILS)));
     return list;
 }
 
@@ -427,7 +418,41 @@ TableSpec ibm5550(const Big5Levels& big5) {
 
 // ---- 20004: TeleText ------------------------------------------------------------
 
-TableSpec teletext(const CodePage& page) {
+// Unified ideographs; big5's two compatibility ideographs do not count.
+bool is_ideograph(std::uint32_t cp) { return cp >= 0x4E00 && cp <= 0x9FFF; }
+
+// TeleText's characters follow no other table, so its repertoire is checked
+// by kind and against big5.
+void check_teletext_repertoire(const CodeList& teletext, const CodeList& big5) {
+    const char* t = "x-cp20004";
+    std::vector<bool> in_teletext(0x10000, false);
+    std::size_t ideographs = 0, full_width = 0, bopomofo = 0;
+    for (const auto& [code, cp] : teletext.all()) {
+        if (code < 0x100) continue;
+        in_teletext[cp] = true;
+        if (is_ideograph(cp)) ++ideographs;
+        if (cp >= 0xFF00 && cp <= 0xFFEF) ++full_width;
+        if (cp >= 0x3100 && cp <= 0x312F) ++bopomofo;
+    }
+    require_count(t, "ideographs", 12383, ideographs);
+    require_count(t, "full-width forms", 92, full_width);
+    require_count(t, "bopomofo", 37, bopomofo);
+    std::size_t shared = 0, missing = 0, missing_ideographs = 0;
+    for (const auto& [code, cp] : big5.all()) {
+        if (code < 0x100 || (cp >= 0xE000 && cp <= 0xF8FF)) continue;
+        if (in_teletext[cp]) {
+            ++shared;
+        } else {
+            ++missing;
+            if (is_ideograph(cp)) ++missing_ideographs;
+        }
+    }
+    require_count(t, "characters also in big5", 12492, shared);
+    require_count(t, "big5 characters missing", 1001, missing);
+    require_count(t, "big5 ideographs missing", 710, missing_ideographs);
+}
+
+TableSpec teletext(const CodePage& page, const CodeList& big5) {
     const char* t = "x-cp20004";
     CodeList list;
     list.set_range(0x20, 0x80, 0x20);
@@ -439,6 +464,7 @@ TableSpec teletext(const CodePage& page) {
             list.set(c, static_cast<std::uint32_t>(cp));
     }
     require_count(t, "characters", 12523, list.two_byte_count());
+    check_teletext_repertoire(list, big5);
     // F6D4..F6D8 take up their code points in the count but hold characters.
     std::uint32_t cp = 0xE000;
     for (Code c : concat({codes_between(0xF6D3, 0xF6FE, CNS_PLANE_1_TRAILS),
@@ -535,7 +561,7 @@ std::vector<TableSpec> taiwan_tables(const TableSet& made) {
     tables.push_back(tca(cns_chars));
     tables.push_back(eten(cns_chars));
     tables.push_back(ibm5550(levels));
-    tables.push_back(teletext(cp20004));
+    tables.push_back(teletext(cp20004, big5));
     tables.push_back(wang(big5, levels));
     require_family_nodes("Taiwan tables", tables, TAIWAN_NODES);
     return tables;
