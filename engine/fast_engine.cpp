@@ -172,12 +172,35 @@ struct FastEngine::Lane {
     }
 
     template <bool FILES>
+    void step_pairs(const std::uint8_t* b, std::size_t n, std::uint64_t pos0) {
+        const std::uint32_t* root = table.pair_root;
+        const std::uint16_t* pairs = table.pairs;
+        std::uint32_t lead = row;  // 0 at the root, else lead number
+        for (std::size_t i = 0; i < n; ++i) {
+            if (lead == 0) {
+                const std::uint32_t t = root[b[i]];
+                if (t & EMIT)
+                    emit<FILES>(pos0 + i, 1, static_cast<char16_t>(t & 0xFFFF));
+                else
+                    lead = t;
+            } else {
+                const std::uint16_t c = pairs[static_cast<std::size_t>(lead - 1) * 256 + b[i]];
+                if (c != 0) emit<FILES>(pos0 + i, 2, static_cast<char16_t>(c));
+                lead = 0;
+            }
+        }
+        row = lead;
+    }
+
+    template <bool FILES>
     void step(const std::uint8_t* b, std::size_t n, std::uint64_t pos0) {
         events.clear();
         actions.clear();
         arena.clear();
         if (table.kind == FAST_BYTE_MAP)
             step_map<FILES>(b, n, pos0);
+        else if (table.kind == FAST_PAIRS)
+            step_pairs<FILES>(b, n, pos0);
         else
             step_rows<FILES>(b, n, pos0);
     }
@@ -209,6 +232,7 @@ FastEngine::FastEngine(const std::vector<int>& records, OutputMode mode, RunSink
         s.lanes[i].table = fast_table(records[i]);
         s.by_cost.push_back(i);
     }
+    // the walks through rows cost most, the byte maps least
     std::stable_sort(s.by_cost.begin(), s.by_cost.end(), [&](std::size_t a, std::size_t b) {
         return s.lanes[a].table.kind > s.lanes[b].table.kind;
     });

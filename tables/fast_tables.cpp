@@ -12,10 +12,13 @@ FastTable fast_table(int record) {
         reinterpret_cast<const FastRecord*>(velmorat_fast_blob + sizeof(FastHeader));
     const unsigned char* maps_at =
         velmorat_fast_blob + sizeof(FastHeader) + header.record_count * sizeof(FastRecord);
-    const unsigned char* rows_at = maps_at + header.map_count * 256 * sizeof(std::uint16_t);
-    rows_at += (4 - (rows_at - velmorat_fast_blob) % 4) % 4;
     const auto* maps = reinterpret_cast<const std::uint16_t*>(maps_at);
-    const auto* rows = reinterpret_cast<const std::uint32_t*>(rows_at);
+    const std::uint16_t* pairs = maps + static_cast<std::size_t>(header.map_count) * 256;
+    const unsigned char* wide_at = reinterpret_cast<const unsigned char*>(
+        pairs + static_cast<std::size_t>(header.pair_count) * 256);
+    wide_at += (4 - (wide_at - velmorat_fast_blob) % 4) % 4;
+    const auto* pair_roots = reinterpret_cast<const std::uint32_t*>(wide_at);
+    const std::uint32_t* rows = pair_roots + static_cast<std::size_t>(header.pair_root_count) * 256;
     const auto* row_of_node = rows + static_cast<std::size_t>(header.row_count) * 256;
 
     const FastRecord& r = records[record];
@@ -24,6 +27,9 @@ FastTable fast_table(int record) {
     t.trie = record_trie(record).data();
     if (t.kind == FAST_BYTE_MAP) {
         t.map = maps + static_cast<std::size_t>(r.first) * 256;
+    } else if (t.kind == FAST_PAIRS) {
+        t.pair_root = pair_roots + static_cast<std::size_t>(r.first) * 256;
+        t.pairs = pairs + static_cast<std::size_t>(r.first_pair) * 256;
     } else {
         t.rows = rows + static_cast<std::size_t>(r.first) * 256;
         t.row_of_node = row_of_node + r.row_of_node;

@@ -21,6 +21,19 @@ bool one_byte_table(const std::vector<TrieNode>& t) {
     return true;
 }
 
+// One- and two-byte sequences where no one-byte sequence begins a longer
+// one: the walk stands at the root or after a lead byte, and a byte that
+// breaks a pair is dropped (a lead's failure link is the root).
+bool pair_table(const std::vector<TrieNode>& t) {
+    for (std::uint32_t i = 1; i < t.size(); ++i) {
+        const TrieNode& n = t[i];
+        if (n.depth > 2) return false;
+        if (n.depth == 1 && n.value != NO_VALUE && n.child_count != 0) return false;
+        if (n.depth == 2 && (n.child_count != 0 || n.value == NO_VALUE)) return false;
+    }
+    return true;
+}
+
 // What the walk does from node s on byte b: the same steps the program takes.
 struct Step {
     bool emitted;
@@ -46,8 +59,8 @@ Step simulate(const std::vector<TrieNode>& t, std::uint32_t s, std::uint8_t b) {
 
 void write_fast_tables(const std::vector<std::vector<TrieNode>>& tries, const std::string& path) {
     std::vector<FastRecord> records;
-    std::vector<std::uint16_t> maps;
-    std::vector<std::uint32_t> rows;
+    std::vector<std::uint16_t> maps, pairs;
+    std::vector<std::uint32_t> rows, pair_roots;
     std::vector<std::uint32_t> row_of_node;
     std::uint32_t row_count = 0;
     for (const auto& t : tries) {
@@ -59,6 +72,28 @@ void write_fast_tables(const std::vector<std::vector<TrieNode>>& tries, const st
             for (std::uint32_t i = 1; i < t.size(); ++i) {
                 require(t[i].value >= 0x20 && t[i].value <= 0xFFFF, "fast tables", "map value");
                 maps[rec.first * 256 + t[i].byte] = static_cast<std::uint16_t>(t[i].value);
+            }
+            records.push_back(rec);
+            continue;
+        }
+        if (pair_table(t)) {
+            rec.kind = FAST_PAIRS;
+            rec.first = static_cast<std::uint32_t>(pair_roots.size() / 256);
+            rec.first_pair = static_cast<std::uint32_t>(pairs.size() / 256);
+            pair_roots.resize(pair_roots.size() + 256, 0);
+            std::uint32_t* root = &pair_roots[rec.first * 256];
+            std::uint32_t leads = 0;
+            for (std::uint32_t i = t[0].first_child; i < t[0].first_child + t[0].child_count; ++i) {
+                const TrieNode& n = t[i];
+                if (n.value != NO_VALUE) {
+                    root[n.byte] = EMIT | static_cast<std::uint32_t>(n.value);
+                    continue;
+                }
+                root[n.byte] = ++leads;
+                pairs.resize(pairs.size() + 256, 0);
+                std::uint16_t* row = &pairs[pairs.size() - 256];
+                for (std::uint32_t c = n.first_child; c < n.first_child + n.child_count; ++c)
+                    row[t[c].byte] = static_cast<std::uint16_t>(t[c].value);
             }
             records.push_back(rec);
             continue;
@@ -88,8 +123,7 @@ void write_fast_tables(const std::vector<std::vector<TrieNode>>& tries, const st
                 rows.push_back(tr);
             }
         }
-        rec.row_count = static_cast<std::uint32_t>(states.size());
-        row_count += rec.row_count;
+        row_count += static_cast<std::uint32_t>(states.size());
         row_of_node.insert(row_of_node.end(), row_of.begin(), row_of.end());
         records.push_back(rec);
     }
@@ -98,6 +132,8 @@ void write_fast_tables(const std::vector<std::vector<TrieNode>>& tries, const st
     std::memcpy(header.magic, FAST_MAGIC, sizeof header.magic);
     header.record_count = static_cast<std::uint32_t>(records.size());
     header.map_count = static_cast<std::uint32_t>(maps.size() / 256);
+    header.pair_count = static_cast<std::uint32_t>(pairs.size() / 256);
+    header.pair_root_count = static_cast<std::uint32_t>(pair_roots.size() / 256);
     header.row_count = row_count;
     header.node_total = static_cast<std::uint32_t>(row_of_node.size());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -107,16 +143,19 @@ void write_fast_tables(const std::vector<std::vector<TrieNode>>& tries, const st
     put(&header, sizeof header);
     put(records.data(), records.size() * sizeof(FastRecord));
     put(maps.data(), maps.size() * sizeof(std::uint16_t));
-    // rows and row_of_node are 32-bit: keep them aligned
-    const std::size_t at =
-        sizeof header + records.size() * sizeof(FastRecord) + maps.size() * sizeof(std::uint16_t);
+    put(pairs.data(), pairs.size() * sizeof(std::uint16_t));
+    // the rest is 32-bit: keep it aligned
+    const std::size_t at = sizeof header + records.size() * sizeof(FastRecord) +
+                           (maps.size() + pairs.size()) * sizeof(std::uint16_t);
     static const char zeros[4] = {};
     put(zeros, (4 - at % 4) % 4);
+    put(pair_roots.data(), pair_roots.size() * sizeof(std::uint32_t));
     put(rows.data(), rows.size() * sizeof(std::uint32_t));
     put(row_of_node.data(), row_of_node.size() * sizeof(std::uint32_t));
     require(static_cast<bool>(out), path, "cannot write the fast tables");
-    std::printf("table generator: fast tables: %u byte maps, %u rows (%zu bytes)\n",
-                header.map_count, row_count, rows.size() * sizeof(std::uint32_t));
+    std::printf("table generator: fast tables: %u byte maps, %u pair tables, %u rows (%zu bytes)\n",
+                header.map_count, header.pair_root_count, row_count,
+                rows.size() * sizeof(std::uint32_t));
 }
 
 }  // namespace velmorat::gen
