@@ -42,8 +42,7 @@ int run_program(std::string command_line, bool slash_prefix, std::size_t read_si
     FileSink files(out);
     const OutputMode mode = settings.multi_file_mode ? OutputMode::files : OutputMode::blocks;
     RunSink& sink = mode == OutputMode::files ? static_cast<RunSink&>(files) : blocks;
-    const std::unique_ptr<ScanEngine> engine =
-        make_engine(stepped_records(settings), mode, sink);
+    const std::unique_ptr<ScanEngine> engine = make_engine(stepped_records(settings), mode, sink);
 
     const ScanEnd end =
         scan_input(input, settings.probe_mode, *engine, read_size, stdout_failed, &out);

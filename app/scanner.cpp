@@ -15,8 +15,8 @@ ScanEnd scan_input(platform::File input, bool probe, ScanEngine& engine, std::si
     std::size_t scanned = 0;
     while (scanned < limit_total) {
         if (stop && stop(stop_context)) return ScanEnd::stopped;
-        const std::size_t want = read_size < limit_total - scanned ? read_size
-                                                                   : limit_total - scanned;
+        const std::size_t want =
+            read_size < limit_total - scanned ? read_size : limit_total - scanned;
         const long long n = platform::read_file(input, buffer.get(), want);
         if (n < 0) return ScanEnd::read_failed;
         if (n == 0) break;

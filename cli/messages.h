@@ -9,8 +9,8 @@ namespace velmorat {
 
 std::string banner_text();
 std::string usage_text();
-std::string missing_options_message();                       // after the usage text
-std::string cannot_open_message(const std::string& file);    // after the usage text
+std::string missing_options_message();                     // after the usage text
+std::string cannot_open_message(const std::string& file);  // after the usage text
 std::string cannot_read_message(const std::string& file);
 std::string cannot_write_file_message(const std::string& file);
 std::string cannot_write_stdout_message();

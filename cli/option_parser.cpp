@@ -28,12 +28,27 @@ std::size_t skip_program_name(const std::string& text) {
 
 bool apply_option_letter(char letter, Settings& s) {
     switch (letter) {
-        case 'q': --s.banner_counter; return true;
-        case 'p': s.probe_mode = true; s.dump_mode = false; return true;
-        case 'd': s.dump_mode = true; s.probe_mode = false; return true;
-        case 'm': s.multi_file_mode = true; s.stdout_mode = false; return true;
-        case 's': s.stdout_mode = true; s.multi_file_mode = false; return true;
-        default: break;
+        case 'q':
+            --s.banner_counter;
+            return true;
+        case 'p':
+            s.probe_mode = true;
+            s.dump_mode = false;
+            return true;
+        case 'd':
+            s.dump_mode = true;
+            s.probe_mode = false;
+            return true;
+        case 'm':
+            s.multi_file_mode = true;
+            s.stdout_mode = false;
+            return true;
+        case 's':
+            s.stdout_mode = true;
+            s.multi_file_mode = false;
+            return true;
+        default:
+            break;
     }
     const auto slots = group_slots(letter);
     if (slots.empty()) return false;

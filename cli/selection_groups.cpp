@@ -77,23 +77,40 @@ const int GROUP_Z[] = {
 
 std::span<const int> group_slots(char letter) {
     switch (letter) {
-        case '0': return GROUP_ALL;
-        case '1': return GROUP_ONE;
-        case '2': return GROUP_TWO;
-        case '7': return GROUP_SEVEN;
-        case '8': return GROUP_EIGHT;
-        case 'A': return GROUP_A;
-        case 'C': return GROUP_C;
-        case 'E': return GROUP_E;
-        case 'H': return GROUP_H;
-        case 'I': return GROUP_I;
-        case 'J': return GROUP_J;
-        case 'K': return GROUP_K;
-        case 'M': return GROUP_M;
-        case 'U': return GROUP_U;
-        case 'W': return GROUP_W;
-        case 'Z': return GROUP_Z;
-        default: return {};
+        case '0':
+            return GROUP_ALL;
+        case '1':
+            return GROUP_ONE;
+        case '2':
+            return GROUP_TWO;
+        case '7':
+            return GROUP_SEVEN;
+        case '8':
+            return GROUP_EIGHT;
+        case 'A':
+            return GROUP_A;
+        case 'C':
+            return GROUP_C;
+        case 'E':
+            return GROUP_E;
+        case 'H':
+            return GROUP_H;
+        case 'I':
+            return GROUP_I;
+        case 'J':
+            return GROUP_J;
+        case 'K':
+            return GROUP_K;
+        case 'M':
+            return GROUP_M;
+        case 'U':
+            return GROUP_U;
+        case 'W':
+            return GROUP_W;
+        case 'Z':
+            return GROUP_Z;
+        default:
+            return {};
     }
 }
 

@@ -61,6 +61,14 @@ void FileSink::extend_run(int record, char16_t c, std::uint64_t) {
     check(f);
 }
 
+void FileSink::extend_run_chars(int record, const char16_t* chars, std::size_t count,
+                                std::uint64_t) {
+    OutputFile& f = *files_[record];
+    if (!f.file.valid()) return;
+    f.buffer->put_utf16(chars, count);
+    check(f);
+}
+
 void FileSink::close_all() {
     for (auto it = open_order_.rbegin(); it != open_order_.rend(); ++it) {
         OutputFile& f = *files_[*it];

@@ -16,20 +16,22 @@
 namespace velmorat {
 
 class FileSink final : public RunSink {
-public:
+  public:
     explicit FileSink(OutputBuffer& console) : console_(console) {}
     ~FileSink() override { close_all(); }
 
     void write_block(const RunText&) override {}
     void open_run(const RunText& run) override;
     void extend_run(int record, char16_t c, std::uint64_t last_byte) override;
+    void extend_run_chars(int record, const char16_t* chars, std::size_t count,
+                          std::uint64_t last_byte) override;
 
     // Flushes and closes every file, last opened first.
     void close_all();
     // Whether a file could not be created or written.
     bool any_failed() const { return any_failed_; }
 
-private:
+  private:
     struct OutputFile {
         platform::File file;
         std::unique_ptr<OutputBuffer> buffer;

@@ -9,6 +9,12 @@ OutputBuffer::OutputBuffer(WriteFunction write, void* context, std::size_t capac
 
 void OutputBuffer::put(const void* data, std::size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
+    if (size >= capacity_) {
+        // large pieces go straight out, after what is held
+        flush();
+        if (!failed()) status_ = write_(context_, p, size);
+        return;
+    }
     while (size > 0) {
         if (used_ == capacity_) flush();
         const std::size_t n = size < capacity_ - used_ ? size : capacity_ - used_;

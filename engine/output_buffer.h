@@ -12,7 +12,7 @@ namespace velmorat {
 using WriteFunction = platform::WriteStatus (*)(void* context, const void* data, std::size_t size);
 
 class OutputBuffer {
-public:
+  public:
     static constexpr std::size_t DEFAULT_CAPACITY = 1 << 20;
 
     OutputBuffer(WriteFunction write, void* context, std::size_t capacity = DEFAULT_CAPACITY);
@@ -28,7 +28,7 @@ public:
     platform::WriteStatus status() const { return status_; }
     bool failed() const { return status_ != platform::WriteStatus::ok; }
 
-private:
+  private:
     WriteFunction write_;
     void* context_;
     std::size_t capacity_;

@@ -11,12 +11,12 @@
 namespace velmorat {
 
 class ReferenceEngine final : public ScanEngine {
-public:
+  public:
     ReferenceEngine(const std::vector<int>& records, OutputMode mode, RunSink& sink);
     void scan(const std::uint8_t* bytes, std::size_t count, std::uint64_t position) override;
     void finish() override { collector_.flush(); }
 
-private:
+  private:
     struct Walk {
         int record;
         const TrieNode* trie;

@@ -19,7 +19,7 @@ struct RunText {
 };
 
 class RunSink {
-public:
+  public:
     virtual ~RunSink() = default;
     // Standard-output mode: a finished run (or one block of a long one).
     virtual void write_block(const RunText& run) = 0;
@@ -27,6 +27,13 @@ public:
     virtual void open_run(const RunText& run) = 0;
     // ...and grew by one more, whose last byte is at last_byte.
     virtual void extend_run(int record, char16_t c, std::uint64_t last_byte) = 0;
+    // ...by several adjacent characters at once.
+    virtual void extend_run_chars(int record, const char16_t* chars, std::size_t count,
+                                  std::uint64_t last_byte) {
+        for (std::size_t i = 0; i < count; ++i) extend_run(record, chars[i], last_byte);
+    }
+    // Standard-output mode: blocks already made by append_block, in output order.
+    virtual void write_formatted(const char* /*bytes*/, std::size_t /*size*/) {}
 };
 
 }  // namespace velmorat

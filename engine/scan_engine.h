@@ -9,7 +9,7 @@
 namespace velmorat {
 
 class ScanEngine {
-public:
+  public:
     virtual ~ScanEngine() = default;
     virtual void scan(const std::uint8_t* bytes, std::size_t count, std::uint64_t position) = 0;
     // End of scan: pending runs go out.

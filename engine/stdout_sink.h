@@ -2,23 +2,27 @@
 // CR LF, CR LF, the encoding's name, CR LF, the run's characters.
 #pragma once
 
+#include <string>
+
 #include "engine/output_buffer.h"
 #include "engine/run_sink.h"
 
 namespace velmorat {
 
+// Appends the bytes of one output block to `out`.
+void append_block(std::string& out, const RunText& run);
+
 class StdoutSink final : public RunSink {
-public:
+  public:
     explicit StdoutSink(OutputBuffer& out) : out_(out) {}
     void write_block(const RunText& run) override;
     void open_run(const RunText&) override {}
     void extend_run(int, char16_t, std::uint64_t) override {}
+    void write_formatted(const char* bytes, std::size_t size) override { out_.put(bytes, size); }
 
-private:
+  private:
     OutputBuffer& out_;
+    std::string block_;
 };
-
-// The bytes of one output block, for sinks and tests alike.
-void put_block(OutputBuffer& out, int record, const char16_t* chars, std::size_t count);
 
 }  // namespace velmorat

@@ -8,8 +8,10 @@
     .globl velmorat_table_blob
 velmorat_table_blob:
     .incbin "tables.bin"
-    .globl velmorat_table_blob_end
-velmorat_table_blob_end:
+    .balign 64
+    .globl velmorat_fast_blob
+velmorat_fast_blob:
+    .incbin "fast.bin"
     .byte 0
 #if defined(__linux__) && defined(__ELF__)
     .section .note.GNU-stack,"",@progbits

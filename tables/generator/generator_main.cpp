@@ -2,7 +2,7 @@
 // figures, builds the tries and writes them as one blob that the program
 // embeds.
 //
-// usage: velmorat-tablegen MAPPING_DIR OUTPUT_BLOB
+// usage: velmorat-tablegen MAPPING_DIR OUTPUT_BLOB [FAST_BLOB]
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +13,7 @@
 #include "tables/blob_format.h"
 #include "build_trie.h"
 #include "families.h"
+#include "fast_tables.h"
 #include "generator_check.h"
 #include "mapping_file.h"
 #include "table_checks.h"
@@ -32,7 +33,7 @@ void add_tables(TableSet& made, std::vector<TableSpec> tables) {
     }
 }
 
-int run(const char* mapping_dir, const char* output) {
+int run(const char* mapping_dir, const char* output, const char* fast_output) {
     set_mapping_dir(mapping_dir);
     TableSet made;
     add_tables(made, unicode_tables());
@@ -45,6 +46,7 @@ int run(const char* mapping_dir, const char* output) {
     std::vector<BlobRecord> records(RECORD_COUNT);
     std::vector<TrieNode> stored;
     std::map<std::string, std::uint32_t> stored_at;  // node array bytes -> first node
+    std::vector<std::vector<TrieNode>> tries;
     std::size_t total_nodes = 0, total_entries = 0, tables_made = 0;
     for (int r = 0; r < RECORD_COUNT; ++r) {
         std::vector<TrieNode> nodes;
@@ -63,6 +65,7 @@ int run(const char* mapping_dir, const char* output) {
         auto [it, fresh] = stored_at.emplace(std::move(key), stored.size());
         if (fresh) stored.insert(stored.end(), nodes.begin(), nodes.end());
         records[r] = BlobRecord{it->second, static_cast<std::uint32_t>(nodes.size())};
+        tries.push_back(std::move(nodes));
     }
     if (tables_made == RECORD_COUNT) {
         require_count("all tables", "nodes", ALL_TABLES_NODES, total_nodes);
@@ -82,6 +85,7 @@ int run(const char* mapping_dir, const char* output) {
     require(static_cast<bool>(out), output, "cannot write the blob");
     std::printf("table generator: %zu of %d tables, %zu nodes, %zu entries, %zu nodes stored\n",
                 tables_made, RECORD_COUNT, total_nodes, total_entries, stored.size());
+    if (fast_output) write_fast_tables(tries, fast_output);
     return 0;
 }
 
@@ -89,9 +93,9 @@ int run(const char* mapping_dir, const char* output) {
 }  // namespace velmorat::gen
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: velmorat-tablegen MAPPING_DIR OUTPUT_BLOB\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: velmorat-tablegen MAPPING_DIR OUTPUT_BLOB [FAST_BLOB]\n");
         return 2;
     }
-    return velmorat::gen::run(argv[1], argv[2]);
+    return velmorat::gen::run(argv[1], argv[2], argc == 4 ? argv[3] : nullptr);
 }

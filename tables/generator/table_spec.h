@@ -15,8 +15,8 @@ namespace velmorat::gen {
 constexpr int RECORD_COUNT = 236;
 
 struct TableSpec {
-    int record = -1;        // record index 0..235 (the slot number; slot 236 uses record 185)
-    std::string label;      // short name used in generator messages, e.g. "windows-1252"
+    int record = -1;    // record index 0..235 (the slot number; slot 236 uses record 185)
+    std::string label;  // short name used in generator messages, e.g. "windows-1252"
     EntryList entries;
     std::size_t expected_entries = 0;  // always checked
     std::size_t expected_nodes = 0;    // checked unless 0 (then entries + 1 for one-byte tables

@@ -19,8 +19,10 @@ TEST(Executable, HelloBetweenZeroBytesInEveryWindowsPageAndUtf8) {
          {u"windows-1250,ANSI Central European; Central European (Windows)",
           u"windows-1251,ANSI Cyrillic; Cyrillic (Windows)",
           u"windows-1252,ANSI Latin 1; Western European (Windows)",
-          u"windows-1253,ANSI Greek; Greek (Windows)", u"windows-1254,ANSI Turkish; Turkish (Windows)",
-          u"windows-1255,ANSI Hebrew; Hebrew (Windows)", u"windows-1256,ANSI Arabic; Arabic (Windows)",
+          u"windows-1253,ANSI Greek; Greek (Windows)",
+          u"windows-1254,ANSI Turkish; Turkish (Windows)",
+          u"windows-1255,ANSI Hebrew; Hebrew (Windows)",
+          u"windows-1256,ANSI Arabic; Arabic (Windows)",
           u"windows-1257,ANSI Baltic; Baltic (Windows)",
           u"windows-1258,ANSI/OEM Vietnamese; Vietnamese (Windows)", u"utf-8,Unicode (UTF-8)"})
         expected += output_block(name, u"Hello");
@@ -165,10 +167,9 @@ std::pair<int, std::string> run_shell(const std::string& line) {
     while (text.size() < (4u << 20)) text += "some words of text\n";
     const auto input = dir.write("in.bin", text);
     const auto err = dir.path() / "err", rc = dir.path() / "rc";
-    const auto script = dir.write("run.sh", "V='" + std::string(VELMORAT_EXE) + "'; F='" +
-                                                input.string() + "'; " + line + " 2>'" +
-                                                err.string() + "'; echo ${PIPESTATUS[0]} >'" +
-                                                rc.string() + "'\n");
+    const auto script = dir.write(
+        "run.sh", "V='" + std::string(VELMORAT_EXE) + "'; F='" + input.string() + "'; " + line +
+                      " 2>'" + err.string() + "'; echo ${PIPESTATUS[0]} >'" + rc.string() + "'\n");
     const std::string command = "bash '" + script.string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
     return {std::atoi(read_file_bytes(rc).c_str()), read_file_bytes(err)};

@@ -96,8 +96,9 @@ TEST(MultiFile, FileThatCannotBeCreatedIsReportedAndTheRestGoOn) {
     EXPECT_EQ(r.err, cannot_write_file_message(UTF8_FILE));
     EXPECT_NE(r.out.find(UTF8_FILE + "\r\n"), std::string::npos);  // still listed
     const std::string w1252 = "v_windows-1252,ANSI Latin 1; Western European (Windows)";
-    EXPECT_EQ(read_file_bytes(dir.path() / w1252),
-              file_with(u"windows-1252,ANSI Latin 1; Western European (Windows)", {u"Hello world"}));
+    EXPECT_EQ(
+        read_file_bytes(dir.path() / w1252),
+        file_with(u"windows-1252,ANSI Latin 1; Western European (Windows)", {u"Hello world"}));
 }
 
 TEST(MultiFile, FileNamesFollowTheNames) {
@@ -113,7 +114,8 @@ TEST(MultiFile, FileNamesFollowTheNames) {
 TEST(MultiFile, AllEncodingsOnText) {
     TempDir dir;
     // ASCII text, and CJK ideographs in UTF-16BE for the shared Chinese table
-    dir.write("in.bin", std::string("Hello world, plain text\n") + "\x4E\x2D\x4E\x2D\x4E\x2D\x4E\x2D");
+    dir.write("in.bin",
+              std::string("Hello world, plain text\n") + "\x4E\x2D\x4E\x2D\x4E\x2D\x4E\x2D");
     const RunResult r = run_velmorat({"-qdm0", "in.bin"}, dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -135,8 +137,9 @@ TEST(MultiFile, AllEncodingsOnText) {
     const std::string content = read_file_bytes(dir.path() / chinese);
     EXPECT_NE(content.find(utf16le(u"\r\n\x4E2D\x4E2D\x4E2D\x4E2D")), std::string::npos);
     // names with "/" made files of their own in this directory
-    for (const std::string name : {"v_windows-874,ANSI_OEM Thai (same as 28605, ISO 8859-15); Thai (Windows)",
-                                   "v_windows-1258,ANSI_OEM Vietnamese; Vietnamese (Windows)"})
+    for (const std::string name :
+         {"v_windows-874,ANSI_OEM Thai (same as 28605, ISO 8859-15); Thai (Windows)",
+          "v_windows-1258,ANSI_OEM Vietnamese; Vietnamese (Windows)"})
         EXPECT_TRUE(std::filesystem::exists(dir.path() / name)) << name;
 }
 

@@ -28,7 +28,8 @@ std::vector<DecodedChar> decode_all(int record, const std::string& bytes) {
 
 std::u16string decode_text(int record, const std::string& bytes) {
     std::u16string text;
-    for (const DecodedChar& c : decode_all(record, bytes)) text += static_cast<char16_t>(c.code_point);
+    for (const DecodedChar& c : decode_all(record, bytes))
+        text += static_cast<char16_t>(c.code_point);
     return text;
 }
 
@@ -72,7 +73,12 @@ std::string shell_quote(const std::string& word) {
 }  // namespace
 
 RunResult run_velmorat(const std::vector<std::string>& args, const std::filesystem::path& dir) {
-    std::string command = "cd " + shell_quote(dir.string()) + " && " + shell_quote(VELMORAT_EXE);
+    return run_velmorat_exe(VELMORAT_EXE, args, dir);
+}
+
+RunResult run_velmorat_exe(const std::string& exe, const std::vector<std::string>& args,
+                           const std::filesystem::path& dir) {
+    std::string command = "cd " + shell_quote(dir.string()) + " && " + shell_quote(exe);
     for (const auto& a : args) command += " " + shell_quote(a);
     const auto out = dir / ".stdout", err = dir / ".stderr", rc = dir / ".status";
     command += " </dev/null >" + shell_quote(out.string()) + " 2>" + shell_quote(err.string()) +
@@ -120,10 +126,10 @@ std::vector<std::pair<std::u16string, std::u16string>> split_blocks(const std::s
         const std::size_t name_end = units.find(u"\r\n", name_start);
         if (name_end == std::u16string::npos) break;
         const std::size_t next = units.find(head, name_end + 2);
-        blocks.emplace_back(units.substr(name_start, name_end - name_start),
-                            units.substr(name_end + 2, next == std::u16string::npos
-                                                           ? std::u16string::npos
-                                                           : next - name_end - 2));
+        blocks.emplace_back(
+            units.substr(name_start, name_end - name_start),
+            units.substr(name_end + 2, next == std::u16string::npos ? std::u16string::npos
+                                                                    : next - name_end - 2));
         at = next;
     }
     return blocks;

@@ -27,7 +27,7 @@ std::u16string decode_text(int record, const std::string& bytes);
 
 // A fresh empty directory, removed with its content at the end of the test.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -36,7 +36,7 @@ public:
     // Writes bytes into the named file inside the directory; returns its path.
     std::filesystem::path write(const std::string& name, const std::string& bytes) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -51,6 +51,9 @@ struct RunResult {
 // Runs the built executable with the given arguments (each passed as one
 // word) in the directory `dir`, standard input empty.
 RunResult run_velmorat(const std::vector<std::string>& args, const std::filesystem::path& dir);
+// The same for another executable (the reference build).
+RunResult run_velmorat_exe(const std::string& exe, const std::vector<std::string>& args,
+                           const std::filesystem::path& dir);
 // Writes `input` to "input.bin" in a fresh directory and runs `velmorat OPTIONS input.bin`.
 RunResult run_on_bytes(const std::string& options, const std::string& input);
 

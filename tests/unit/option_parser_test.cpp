@@ -83,9 +83,9 @@ TEST(OptionParser, SlashBeginsOptionsOnlyWhereThePlatformSaysSo) {
 }
 
 TEST(OptionParser, GroupsSelectTheirSlots) {
-    EXPECT_EQ(selected_slots(parse("v -1 f").settings),
-              (std::vector<int>{21, 23, 24, 25, 26, 39, 40, 41, 42, 43, 44, 45, 46, 47, 134, 135,
-                                186}));
+    EXPECT_EQ(
+        selected_slots(parse("v -1 f").settings),
+        (std::vector<int>{21, 23, 24, 25, 26, 39, 40, 41, 42, 43, 44, 45, 46, 47, 134, 135, 186}));
     EXPECT_EQ(selected_slots(parse("v -2 f").settings),
               (std::vector<int>{21, 23, 24, 25, 26, 39, 40, 41, 42, 43, 44, 45, 46, 47}));
     EXPECT_EQ(selected_slots(parse("v -W f").settings),

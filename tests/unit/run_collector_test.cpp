@@ -17,7 +17,7 @@ struct Event {
 };
 
 class RecordingSink final : public RunSink {
-public:
+  public:
     std::vector<Event> events;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;  // first and last byte
     void write_block(const RunText& t) override {
@@ -48,10 +48,10 @@ std::u16string letters(std::size_t n) {
 TEST(RunCollector, BlocksModeWritesRunsOfFourOrMoreWhenTheyBreak) {
     RecordingSink sink;
     RunCollector rc(OutputMode::blocks, sink);
-    feed(rc, 1, 10, u"abc");     // three: never written
-    feed(rc, 1, 20, u"defg");    // four: written when the next one starts
+    feed(rc, 1, 10, u"abc");   // three: never written
+    feed(rc, 1, 20, u"defg");  // four: written when the next one starts
     feed(rc, 1, 30, u"hello");
-    feed(rc, 1, 35, u"world");   // adjacent to "hello": one run
+    feed(rc, 1, 35, u"world");     // adjacent to "hello": one run
     rc.emit_char(1, 50, 2, u'x');  // a two-byte character starting at 49: not adjacent
     EXPECT_EQ(sink.events, (std::vector<Event>{{'b', 1, u"defg"}, {'b', 1, u"helloworld"}}));
     EXPECT_EQ(sink.spans[1], (std::pair<std::uint64_t, std::uint64_t>{30, 39}));
@@ -101,7 +101,7 @@ TEST(RunCollector, ExactlyFullRunIsOneBlock) {
 TEST(RunCollector, FlushGoesLastFirstByFirstCharacter) {
     RecordingSink sink;
     RunCollector rc(OutputMode::blocks, sink);
-    feed(rc, 7, 0, u"a");      // record 7 has its first character first
+    feed(rc, 7, 0, u"a");  // record 7 has its first character first
     feed(rc, 3, 10, u"bbbb");
     feed(rc, 7, 20, u"cccc");
     rc.flush();
@@ -111,13 +111,12 @@ TEST(RunCollector, FlushGoesLastFirstByFirstCharacter) {
 TEST(RunCollector, FileModeStreamsEveryRunFromItsFourthCharacter) {
     RecordingSink sink;
     RunCollector rc(OutputMode::files, sink);
-    feed(rc, 5, 0, u"abc");     // dropped
+    feed(rc, 5, 0, u"abc");  // dropped
     feed(rc, 5, 10, u"defgh");
     feed(rc, 5, 20, u"ijkl");
-    rc.flush();                 // nothing pending: all already handed out
-    EXPECT_EQ(sink.events, (std::vector<Event>{{'o', 5, u"defg"},
-                                               {'x', 5, u"h"},
-                                               {'o', 5, u"ijkl"}}));
+    rc.flush();  // nothing pending: all already handed out
+    EXPECT_EQ(sink.events,
+              (std::vector<Event>{{'o', 5, u"defg"}, {'x', 5, u"h"}, {'o', 5, u"ijkl"}}));
 }
 
 }  // namespace

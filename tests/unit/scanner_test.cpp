@@ -40,9 +40,9 @@ std::string mixed_input(std::size_t size, unsigned seed) {
     std::mt19937 rng(seed);
     std::string data(size, '\0');
     for (char& c : data) c = static_cast<char>(rng() % 256);
-    const std::string pieces[] = {"plain ASCII words here", std::string("w\0i\0d\0e\0 \0t\0e\0x\0t\0", 18),
-                                  "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE7\xAC\xA6",
-                                  std::string(300, 'L')};
+    const std::string pieces[] = {
+        "plain ASCII words here", std::string("w\0i\0d\0e\0 \0t\0e\0x\0t\0", 18),
+        "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE7\xAC\xA6", std::string(300, 'L')};
     for (std::size_t at = 0; at + 400 < size; at += 1000 + rng() % 9000) {
         const std::string& p = pieces[rng() % 4];
         data.replace(at, p.size(), p);

@@ -1,0 +1,81 @@
+// The rules of run collection for one record, shared by every engine: when a
+// character continues the run, when a run is handed out, how a long run is
+// split. `Out` receives the runs: write_block, open_run, extend_run.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/run_sink.h"
+
+namespace velmorat {
+
+constexpr std::uint32_t MIN_RUN = 4;
+constexpr std::uint32_t RUN_CAPACITY = 256;
+
+struct RunBuffer {
+    char16_t* chars = nullptr;  // RUN_CAPACITY units, from the record's first character
+    std::uint32_t length = 0;
+    std::uint64_t last_end = 0;    // last byte of the previous character
+    std::uint64_t first_byte = 0;  // first byte of the buffer's first character
+    bool continues_block = false;  // blocks: the run continues a full block already written
+    bool written = false;          // files: the run is in the file from its fourth character
+};
+
+inline bool continues_run(const RunBuffer& run, std::uint64_t start) {
+    return run.length > 0 && start == run.last_end + 1;
+}
+
+// Standard-output mode: a run ends when a character that does not continue it
+// arrives, or at the end of the scan.
+template <class Out>
+inline void end_block_run(RunBuffer& run, int record, Out& out) {
+    // A continuation block is written however short it is: it is the rest of
+    // a string already partly written.
+    if (run.length >= MIN_RUN || (run.continues_block && run.length > 0))
+        out.write_block(RunText{record, run.chars, run.length, run.first_byte, run.last_end});
+    run.length = 0;
+    run.continues_block = false;
+}
+
+template <class Out>
+inline void block_char(RunBuffer& run, int record, std::uint64_t position, std::uint32_t length,
+                       char16_t c, Out& out) {
+    const std::uint64_t start = position - length + 1;
+    if (!continues_run(run, start)) {
+        end_block_run(run, record, out);
+    } else if (run.length == RUN_CAPACITY) {
+        // A full buffer is written as one block; the character that found it
+        // full starts the next block of the same string.
+        out.write_block(RunText{record, run.chars, run.length, run.first_byte, run.last_end});
+        run.length = 0;
+        run.continues_block = true;
+    }
+    if (run.length == 0) run.first_byte = start;
+    run.chars[run.length++] = c;
+    run.last_end = position;
+}
+
+// File mode: the first MIN_RUN characters of a run are held; from the fourth
+// on the run streams into the file.
+template <class Out>
+inline void file_char(RunBuffer& run, int record, std::uint64_t position, std::uint32_t length,
+                      char16_t c, Out& out) {
+    const std::uint64_t start = position - length + 1;
+    if (!continues_run(run, start)) {
+        run.length = 0;
+        run.written = false;
+    }
+    run.last_end = position;
+    if (run.written) {
+        out.extend_run(record, c, position);
+        return;
+    }
+    if (run.length == 0) run.first_byte = start;
+    run.chars[run.length++] = c;
+    if (run.length == MIN_RUN) {
+        out.open_run(RunText{record, run.chars, run.length, run.first_byte, position});
+        run.written = true;
+    }
+}
+
+}  // namespace velmorat

@@ -1,0 +1,54 @@
+// Layout of the derived data that the fast engine steps with. Per record one
+// of three forms, derived from the node arrays by the generator:
+// - a byte map, for tables of one-byte sequences only;
+// - pairs, for tables of one- and two-byte sequences whose walk only ever
+//   stands at the root or after a lead byte: a root row and a row of code
+//   points per lead byte;
+// - dense transition rows for the root and the shallow states, with the trie
+//   itself behind them for the rare deep states.
+//
+//   FastHeader
+//   FastRecord[record_count]
+//   std::uint16_t maps[map_count][256]        code point of each byte, 0 for none
+//   std::uint16_t pairs[pair_count][256]      code point after a lead byte, 0 for none
+//   std::uint32_t pair_roots[pair_root_count][256]   EMIT | code point, lead number + 1, or 0
+//   std::uint32_t rows[row_count][256]        transitions, see below
+//   std::uint32_t row_of_node[node_total]     per record's nodes: its row, or NO_ROW
+#pragma once
+
+#include <cstdint>
+
+namespace velmorat {
+
+constexpr char FAST_MAGIC[8] = {'V', 'M', 'F', 'A', 'S', 'T', '1', '\0'};
+
+// A transition read in state s on byte b:
+//   EMIT | depth << 16 | code point   a character completes; the walk is back at the root
+//   DEEP | node                       the walk stands at a node without a row
+//   otherwise                         the row of the next state (0 is the root)
+constexpr std::uint32_t EMIT = 0x80000000u;
+constexpr std::uint32_t DEEP = 0x40000000u;
+constexpr std::uint32_t NO_ROW = 0xFFFFFFFFu;
+
+enum FastKind : std::uint32_t { FAST_BYTE_MAP = 0, FAST_PAIRS = 1, FAST_ROWS = 2 };
+
+struct FastHeader {
+    char magic[8];
+    std::uint32_t record_count;
+    std::uint32_t map_count;
+    std::uint32_t pair_count;
+    std::uint32_t pair_root_count;
+    std::uint32_t row_count;
+    std::uint32_t node_total;
+};
+
+struct FastRecord {
+    std::uint32_t kind;         // FastKind
+    std::uint32_t first;        // map index, pair root index or first row
+    std::uint32_t first_pair;   // FAST_PAIRS: the row of lead number 1
+    std::uint32_t row_of_node;  // FAST_ROWS: index of the record's node 0 in row_of_node
+};
+
+static_assert(sizeof(FastHeader) == 32 && sizeof(FastRecord) == 16, "fast layout");
+
+}  // namespace velmorat

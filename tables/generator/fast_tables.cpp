@@ -1,0 +1,161 @@
+#include "fast_tables.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "generator_check.h"
+#include "tables/fast_format.h"
+
+namespace velmorat::gen {
+namespace {
+
+// States deeper than this take the trie walk. The shallow states are the
+// ones text keeps visiting; the deep ones (inside ISO 2022 escapes, UTF-7
+// shifted runs) would cost megabytes of rows for little.
+constexpr int MAX_ROW_DEPTH = 3;
+
+bool one_byte_table(const std::vector<TrieNode>& t) {
+    for (const TrieNode& n : t)
+        if (n.depth > 1) return false;
+    return true;
+}
+
+// One- and two-byte sequences where no one-byte sequence begins a longer
+// one: the walk stands at the root or after a lead byte, and a byte that
+// breaks a pair is dropped (a lead's failure link is the root).
+bool pair_table(const std::vector<TrieNode>& t) {
+    for (std::uint32_t i = 1; i < t.size(); ++i) {
+        const TrieNode& n = t[i];
+        if (n.depth > 2) return false;
+        if (n.depth == 1 && n.value != NO_VALUE && n.child_count != 0) return false;
+        if (n.depth == 2 && (n.child_count != 0 || n.value == NO_VALUE)) return false;
+    }
+    return true;
+}
+
+// What the walk does from node s on byte b: the same steps the program takes.
+struct Step {
+    bool emitted;
+    std::uint32_t depth, code_point, next;
+};
+
+Step simulate(const std::vector<TrieNode>& t, std::uint32_t s, std::uint8_t b) {
+    std::uint32_t cur = s;
+    for (;;) {
+        const TrieNode& node = t[cur];
+        for (std::uint32_t i = node.first_child; i < node.first_child + node.child_count; ++i) {
+            if (t[i].byte != b) continue;
+            if (t[i].value != NO_VALUE)
+                return {true, t[i].depth, static_cast<std::uint32_t>(t[i].value), 0};
+            return {false, 0, 0, i};
+        }
+        cur = node.fail;
+        if (cur == 0) return {false, 0, 0, 0};
+    }
+}
+
+}  // namespace
+
+void write_fast_tables(const std::vector<std::vector<TrieNode>>& tries, const std::string& path) {
+    std::vector<FastRecord> records;
+    std::vector<std::uint16_t> maps, pairs;
+    std::vector<std::uint32_t> rows, pair_roots;
+    std::vector<std::uint32_t> row_of_node;
+    std::uint32_t row_count = 0;
+    for (const auto& t : tries) {
+        FastRecord rec{};
+        if (one_byte_table(t)) {
+            rec.kind = FAST_BYTE_MAP;
+            rec.first = static_cast<std::uint32_t>(maps.size() / 256);
+            maps.resize(maps.size() + 256, 0);
+            for (std::uint32_t i = 1; i < t.size(); ++i) {
+                require(t[i].value >= 0x20 && t[i].value <= 0xFFFF, "fast tables", "map value");
+                maps[rec.first * 256 + t[i].byte] = static_cast<std::uint16_t>(t[i].value);
+            }
+            records.push_back(rec);
+            continue;
+        }
+        if (pair_table(t)) {
+            rec.kind = FAST_PAIRS;
+            rec.first = static_cast<std::uint32_t>(pair_roots.size() / 256);
+            rec.first_pair = static_cast<std::uint32_t>(pairs.size() / 256);
+            pair_roots.resize(pair_roots.size() + 256, 0);
+            std::uint32_t* root = &pair_roots[rec.first * 256];
+            std::uint32_t leads = 0;
+            for (std::uint32_t i = t[0].first_child; i < t[0].first_child + t[0].child_count; ++i) {
+                const TrieNode& n = t[i];
+                if (n.value != NO_VALUE) {
+                    root[n.byte] = EMIT | static_cast<std::uint32_t>(n.value);
+                    continue;
+                }
+                root[n.byte] = ++leads;
+                pairs.resize(pairs.size() + 256, 0);
+                std::uint16_t* row = &pairs[pairs.size() - 256];
+                for (std::uint32_t c = n.first_child; c < n.first_child + n.child_count; ++c)
+                    row[t[c].byte] = static_cast<std::uint16_t>(t[c].value);
+            }
+            records.push_back(rec);
+            continue;
+        }
+        rec.kind = FAST_ROWS;
+        rec.first = row_count;
+        rec.row_of_node = static_cast<std::uint32_t>(row_of_node.size());
+        // Rows for the root and every shallow node the walk can stand at.
+        std::vector<std::uint32_t> row_of(t.size(), NO_ROW);
+        std::vector<std::uint32_t> states;
+        for (std::uint32_t i = 0; i < t.size(); ++i) {
+            if (i != 0 && (t[i].value != NO_VALUE || t[i].depth > MAX_ROW_DEPTH)) continue;
+            row_of[i] = static_cast<std::uint32_t>(states.size());
+            states.push_back(i);
+        }
+        require(states.size() < DEEP && t.size() < DEEP, "fast tables", "too many states");
+        for (std::uint32_t s : states) {
+            for (int b = 0; b < 256; ++b) {
+                const Step st = simulate(t, s, static_cast<std::uint8_t>(b));
+                std::uint32_t tr;
+                if (st.emitted)
+                    tr = EMIT | st.depth << 16 | st.code_point;
+                else if (row_of[st.next] != NO_ROW)
+                    tr = row_of[st.next];
+                else
+                    tr = DEEP | st.next;
+                rows.push_back(tr);
+            }
+        }
+        row_count += static_cast<std::uint32_t>(states.size());
+        row_of_node.insert(row_of_node.end(), row_of.begin(), row_of.end());
+        records.push_back(rec);
+    }
+
+    FastHeader header{};
+    std::memcpy(header.magic, FAST_MAGIC, sizeof header.magic);
+    header.record_count = static_cast<std::uint32_t>(records.size());
+    header.map_count = static_cast<std::uint32_t>(maps.size() / 256);
+    header.pair_count = static_cast<std::uint32_t>(pairs.size() / 256);
+    header.pair_root_count = static_cast<std::uint32_t>(pair_roots.size() / 256);
+    header.row_count = row_count;
+    header.node_total = static_cast<std::uint32_t>(row_of_node.size());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const auto put = [&](const void* p, std::size_t n) {
+        out.write(static_cast<const char*>(p), static_cast<std::streamsize>(n));
+    };
+    put(&header, sizeof header);
+    put(records.data(), records.size() * sizeof(FastRecord));
+    put(maps.data(), maps.size() * sizeof(std::uint16_t));
+    put(pairs.data(), pairs.size() * sizeof(std::uint16_t));
+    // the rest is 32-bit: keep it aligned
+    const std::size_t at = sizeof header + records.size() * sizeof(FastRecord) +
+                           (maps.size() + pairs.size()) * sizeof(std::uint16_t);
+    static const char zeros[4] = {};
+    put(zeros, (4 - at % 4) % 4);
+    put(pair_roots.data(), pair_roots.size() * sizeof(std::uint32_t));
+    put(rows.data(), rows.size() * sizeof(std::uint32_t));
+    put(row_of_node.data(), row_of_node.size() * sizeof(std::uint32_t));
+    require(static_cast<bool>(out), path, "cannot write the fast tables");
+    std::printf("table generator: fast tables: %u byte maps, %u pair tables, %u rows (%zu bytes)\n",
+                header.map_count, header.pair_root_count, row_count,
+                rows.size() * sizeof(std::uint32_t));
+}
+
+}  // namespace velmorat::gen

@@ -1,0 +1,123 @@
+// The fast engine against the plain one: for every input and command line,
+// the same standard output, standard error, files and exit status.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "test_support.h"
+
+namespace velmorat::test {
+namespace {
+
+// Pieces of text that the various tables decode, some of them long.
+std::vector<std::string> text_pieces() {
+    std::string utf16le_long, utf16be_long;
+    for (int i = 0; i < 600; ++i) {
+        utf16le_long += std::string(1, static_cast<char>('a' + i % 26)) + '\0';
+        utf16be_long += std::string(1, '\0') + static_cast<char>('A' + i % 26);
+    }
+    return {
+        "Plain ASCII words, numbers 12345 and punctuation!",
+        std::string(1000, 'A'),
+        std::string("w\0i\0d\0e\0 \0s\0t\0r\0i\0n\0g\0", 22),
+        utf16le_long,
+        utf16be_long,
+        "\xE4\xB8\xAD\xE6\x96\x87 UTF-8 \xC3\xA9t\xC3\xA9 \xD0\x9F\xD1\x80\xD0\xB8",
+        "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67",  // Shift_JIS
+        "\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\x8f\xa2\xaf",                      // EUC-JP
+        "\x1b$B F|K\\8l\x1b(B text \x1b$)C\x0e!!!!!\"\x0f",                  // ISO 2022
+        "\x81\x30\x81\x30\x81\x30\x81\x40\xd6\xd0\xce\xc4\xa4\x40",          // GB18030, Big5
+        "~{<:Ky2;S{~} ~~ HZ",
+        "+AOk- +AH4AfgB+- a+-b +2AA-",                           // UTF-7
+        "\xa1\xe9\xb3\xdb\xe8\xef\x42\xd8\xa4",                  // ISCII
+        "\xc8\x85\x93\x93\x96\x40\xe6\x96\x99\x93\x84\x15\x25",  // EBCDIC
+        "\xb0\xa1\xb0\xa2\xc7\xd1\xb1\xb9\xbe\xee",              // EUC-KR
+        "\xf0\xd2\xc9\xd7\xc5\xd4 \xcd\xc9\xd2",                 // KOI8-R
+        std::string(300, '\0'),
+    };
+}
+
+// Random bytes with text pieces spread through them, some across the
+// 131072-byte read boundary.
+std::string mixed_input(std::size_t size, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string data(size, '\0');
+    for (char& c : data) c = static_cast<char>(rng());
+    const auto pieces = text_pieces();
+    for (std::size_t at = rng() % 512; at + 1200 < size; at += 300 + rng() % 3000) {
+        const std::string& p = pieces[rng() % pieces.size()];
+        data.replace(at, p.size(), p);
+    }
+    for (std::size_t boundary = 131072; boundary + 600 < size; boundary += 131072)
+        data.replace(boundary - 300, pieces[3].size(), pieces[3]);
+    return data;
+}
+
+struct Outcome {
+    RunResult result;
+    std::vector<std::pair<std::string, std::string>> files;  // name, bytes
+};
+
+Outcome run_engine(const char* exe, const std::string& options, const std::string& input) {
+    TempDir dir;
+    dir.write("input.bin", input);
+    Outcome o;
+    o.result = run_velmorat_exe(exe, {options, "input.bin"}, dir.path());
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = e.path().filename().string();
+        if (name != "input.bin" && name[0] != '.')
+            o.files.emplace_back(name, read_file_bytes(e.path()));
+    }
+    std::sort(o.files.begin(), o.files.end());
+    return o;
+}
+
+void expect_same(const std::string& options, const std::string& input) {
+    SCOPED_TRACE(options + " on " + std::to_string(input.size()) + " bytes");
+    const Outcome fast = run_engine(VELMORAT_EXE, options, input);
+    const Outcome reference = run_engine(VELMORAT_REFERENCE_EXE, options, input);
+    EXPECT_EQ(fast.result.status, reference.result.status);
+    EXPECT_EQ(fast.result.err, reference.result.err);
+    EXPECT_EQ(fast.result.out.size(), reference.result.out.size());
+    EXPECT_TRUE(fast.result.out == reference.result.out) << "standard output differs";
+    ASSERT_EQ(fast.files.size(), reference.files.size());
+    for (std::size_t i = 0; i < fast.files.size(); ++i) {
+        EXPECT_EQ(fast.files[i].first, reference.files[i].first);
+        EXPECT_TRUE(fast.files[i].second == reference.files[i].second) << fast.files[i].first;
+    }
+}
+
+TEST(Differential, AllEncodingsToStandardOutput) { expect_same("-qds0", mixed_input(300000, 1)); }
+
+TEST(Differential, AllEncodingsToFiles) { expect_same("-qdm0", mixed_input(200000, 2)); }
+
+TEST(Differential, ProbeModes) {
+    for (unsigned seed : {3u, 4u, 5u}) {
+        const std::string input = mixed_input(4096, seed);
+        expect_same("-qps0", input);
+        expect_same("-qpm0", input);
+    }
+}
+
+TEST(Differential, EveryGroupLetter) {
+    const std::string input = mixed_input(262144 + 77, 6);
+    for (const char* letters :
+         {"1", "2", "7", "8", "A", "C", "E", "H", "I", "J", "K", "M", "U", "W", "Z", "UZ", "78W"})
+        expect_same(std::string("-qds") + letters, input);
+    expect_same("-qdmJKZ", input);
+}
+
+TEST(Differential, CraftedShapes) {
+    const auto pieces = text_pieces();
+    std::string all;
+    for (const auto& p : pieces) all += p;
+    // long runs, runs at the very end, runs right across every read boundary
+    for (const std::string& input :
+         {all, std::string(131072 * 2, 'x'), std::string(131072 - 3, '\0') + all,
+          std::string(70000, 'y') + std::string(70000, '\n') + all + std::string(600, 'z'),
+          std::string()})
+        expect_same("-qds0", input);
+}
+
+}  // namespace
+}  // namespace velmorat::test
