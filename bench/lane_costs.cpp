@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/fast_engine.h"
+#include "engine/stdout_sink.h"
 #include "tables/catalogue.h"
 
 namespace {
@@ -21,6 +22,9 @@ class NullSink final : public velmorat::RunSink {
     void write_block(const velmorat::RunText&) override {}
     void open_run(const velmorat::RunText&) override {}
     void extend_run(int, char16_t, std::uint64_t) override {}
+    void format_block(std::string& out, const velmorat::RunText& run) const override {
+        velmorat::append_block(out, run);
+    }
     void write_formatted(const char*, std::size_t size) override { bytes += size; }
 };
 

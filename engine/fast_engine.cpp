@@ -8,7 +8,6 @@
 
 #include "engine/decoder_step.h"
 #include "engine/run_rules.h"
-#include "engine/stdout_sink.h"
 #include "engine/worker_pool.h"
 #include "tables/fast_tables.h"
 
@@ -287,9 +286,10 @@ struct MergeScratch {
 
 thread_local MergeScratch t_scratch;
 
-void append_event(std::string& out, const FastEngine::Lane& lane, const Event& e) {
-    append_block(out, RunText{lane.record, lane.arena.data() + e.offset, e.count, e.first_byte,
-                              e.last_byte});
+void append_event(const RunSink& sink, std::string& out, const FastEngine::Lane& lane,
+                  const Event& e) {
+    sink.format_block(out, RunText{lane.record, lane.arena.data() + e.offset, e.count,
+                                   e.first_byte, e.last_byte});
 }
 
 }  // namespace
@@ -307,7 +307,7 @@ void FastEngine::merge_blocks() {
     if (s.lanes.size() == 1) {
         std::string& out = s.formatted.empty() ? s.formatted.emplace_back() : s.formatted[0];
         out.clear();
-        for (const Event& e : s.lanes[0].events) append_event(out, s.lanes[0], e);
+        for (const Event& e : s.lanes[0].events) append_event(s.sink, out, s.lanes[0], e);
         s.sink.write_formatted(out.data(), out.size());
         return;
     }
@@ -347,7 +347,7 @@ void FastEngine::merge_blocks() {
             for (std::size_t p = 0; p < e - a; ++p) {
                 for (std::int32_t id = m.head[p]; id >= 0; id = m.next[id]) {
                     const Lane& lane = s.lanes[m.items[id].first];
-                    append_event(out, lane, lane.events[m.items[id].second]);
+                    append_event(s.sink, out, lane, lane.events[m.items[id].second]);
                 }
             }
         });
@@ -395,7 +395,7 @@ struct FlushOut {
     std::string block;
     void write_block(const RunText& t) {
         block.clear();
-        append_block(block, t);
+        sink.format_block(block, t);
         sink.write_formatted(block.data(), block.size());
     }
 };

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace velmorat {
 
@@ -32,7 +33,10 @@ class RunSink {
                                   std::uint64_t last_byte) {
         for (std::size_t i = 0; i < count; ++i) extend_run(record, chars[i], last_byte);
     }
-    // Standard-output mode: blocks already made by append_block, in output order.
+    // Standard-output mode, for engines that make the blocks' bytes on many
+    // threads: format_block appends the bytes of one block (safe to call
+    // from any thread), write_formatted writes such bytes, in output order.
+    virtual void format_block(std::string& /*out*/, const RunText& /*run*/) const {}
     virtual void write_formatted(const char* /*bytes*/, std::size_t /*size*/) {}
 };
 

@@ -18,6 +18,9 @@ class StdoutSink final : public RunSink {
     void write_block(const RunText& run) override;
     void open_run(const RunText&) override {}
     void extend_run(int, char16_t, std::uint64_t) override {}
+    void format_block(std::string& out, const RunText& run) const override {
+        append_block(out, run);
+    }
     void write_formatted(const char* bytes, std::size_t size) override { out_.put(bytes, size); }
 
   private:
