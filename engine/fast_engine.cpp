@@ -1,7 +1,9 @@
 #include "engine/fast_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 #include <thread>
@@ -19,7 +21,7 @@ namespace {
 // these sizes keep the events and the formatted output of one batch within a
 // few tens of megabytes.
 constexpr std::size_t BATCH = 1 << 16;
-constexpr std::size_t MERGE_SPAN = 1 << 11;
+constexpr std::size_t MERGE_SPAN = 1 << 10;
 
 // A finished block, waiting for its place in the output.
 struct Event {
@@ -288,8 +290,8 @@ thread_local MergeScratch t_scratch;
 
 void append_event(const RunSink& sink, std::string& out, const FastEngine::Lane& lane,
                   const Event& e) {
-    sink.format_block(out, RunText{lane.record, lane.arena.data() + e.offset, e.count,
-                                   e.first_byte, e.last_byte});
+    sink.format_block(out, RunText{lane.record, lane.arena.data() + e.offset, e.count, e.first_byte,
+                                   e.last_byte});
 }
 
 }  // namespace
@@ -314,46 +316,66 @@ void FastEngine::merge_blocks() {
     const std::uint64_t pos0 = s.batch_position;
     const std::uint64_t end = pos0 + s.batch_size;
     const std::size_t spans = (s.batch_size + MERGE_SPAN - 1) / MERGE_SPAN;
-    const std::size_t wave = s.pool.size();
-    if (s.formatted.size() < wave) s.formatted.resize(wave);
-    for (std::size_t first = 0; first < spans; first += wave) {
-        const std::size_t count = std::min(wave, spans - first);
-        s.pool.run(count, [&](std::size_t j) {
-            const std::uint64_t a = pos0 + (first + j) * MERGE_SPAN;
-            const std::uint64_t e = std::min<std::uint64_t>(a + MERGE_SPAN, end);
-            std::string& out = s.formatted[j];
-            out.clear();
-            MergeScratch& m = t_scratch;
-            m.head.assign(MERGE_SPAN, -1);
-            m.tail.resize(MERGE_SPAN);
-            m.next.clear();
-            m.items.clear();
-            const auto by_trigger = [](const Event& ev, std::uint64_t p) { return ev.trigger < p; };
-            for (std::uint32_t l = 0; l < s.lanes.size(); ++l) {
-                const auto& events = s.lanes[l].events;
-                auto it = std::lower_bound(events.begin(), events.end(), a, by_trigger);
-                for (; it != events.end() && it->trigger < e; ++it) {
-                    const auto id = static_cast<std::int32_t>(m.items.size());
-                    m.items.emplace_back(l, static_cast<std::uint32_t>(it - events.begin()));
-                    m.next.push_back(-1);
-                    const std::size_t p = it->trigger - a;
-                    if (m.head[p] < 0)
-                        m.head[p] = id;
-                    else
-                        m.next[m.tail[p]] = id;
-                    m.tail[p] = id;
-                }
+    // Spans are formatted in parallel into a window of buffers and written in
+    // order as soon as the next one is ready, by whichever thread gets there.
+    const std::size_t window = 2 * s.pool.size();
+    if (s.formatted.size() < window) s.formatted.resize(window);
+    std::vector<std::atomic<std::size_t>> ready(window);  // span + 1 when formatted
+    std::atomic<std::size_t> written{0};
+    std::mutex writing;
+    const auto write_ready = [&] {
+        if (!writing.try_lock()) return;
+        for (std::size_t w = written.load(); w < spans && ready[w % window].load() == w + 1;
+             w = written.load()) {
+            const std::string& out = s.formatted[w % window];
+            if (!out.empty()) s.sink.write_formatted(out.data(), out.size());
+            written.store(w + 1);
+        }
+        writing.unlock();
+    };
+    s.pool.run(spans, [&](std::size_t j) {
+        while (j >= written.load() + window) {
+            write_ready();
+            std::this_thread::yield();
+        }
+        const std::uint64_t a = pos0 + j * MERGE_SPAN;
+        const std::uint64_t e = std::min<std::uint64_t>(a + MERGE_SPAN, end);
+        std::string& out = s.formatted[j % window];
+        out.clear();
+        MergeScratch& m = t_scratch;
+        m.head.assign(MERGE_SPAN, -1);
+        m.tail.resize(MERGE_SPAN);
+        m.next.clear();
+        m.items.clear();
+        const auto by_trigger = [](const Event& ev, std::uint64_t p) { return ev.trigger < p; };
+        for (std::uint32_t l = 0; l < s.lanes.size(); ++l) {
+            const auto& events = s.lanes[l].events;
+            auto it = std::lower_bound(events.begin(), events.end(), a, by_trigger);
+            for (; it != events.end() && it->trigger < e; ++it) {
+                const auto id = static_cast<std::int32_t>(m.items.size());
+                m.items.emplace_back(l, static_cast<std::uint32_t>(it - events.begin()));
+                m.next.push_back(-1);
+                const std::size_t p = it->trigger - a;
+                if (m.head[p] < 0)
+                    m.head[p] = id;
+                else
+                    m.next[m.tail[p]] = id;
+                m.tail[p] = id;
             }
-            for (std::size_t p = 0; p < e - a; ++p) {
-                for (std::int32_t id = m.head[p]; id >= 0; id = m.next[id]) {
-                    const Lane& lane = s.lanes[m.items[id].first];
-                    append_event(s.sink, out, lane, lane.events[m.items[id].second]);
-                }
+        }
+        for (std::size_t p = 0; p < e - a; ++p) {
+            for (std::int32_t id = m.head[p]; id >= 0; id = m.next[id]) {
+                const Lane& lane = s.lanes[m.items[id].first];
+                append_event(s.sink, out, lane, lane.events[m.items[id].second]);
             }
-        });
-        for (std::size_t j = 0; j < count; ++j)
-            if (!s.formatted[j].empty())
-                s.sink.write_formatted(s.formatted[j].data(), s.formatted[j].size());
+        }
+        ready[j % window].store(j + 1);
+        write_ready();
+    });
+    // a span made ready while another thread was writing may still wait
+    while (written.load() < spans) {
+        write_ready();
+        std::this_thread::yield();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/stdout_sink.h"
 
 #include <array>
+#include <bit>
 #include <string_view>
 
 #include "tables/catalogue.h"
@@ -37,7 +38,10 @@ const std::array<std::string, RECORD_COUNT>& block_heads() {
 
 void append_block(std::string& out, const RunText& run) {
     out += block_heads()[run.record];
-    append_utf16le(out, run.chars, run.count);
+    if constexpr (std::endian::native == std::endian::little)
+        out.append(reinterpret_cast<const char*>(run.chars), 2 * run.count);
+    else
+        append_utf16le(out, run.chars, run.count);
 }
 
 void StdoutSink::write_block(const RunText& run) {

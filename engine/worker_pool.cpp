@@ -4,7 +4,7 @@ namespace velmorat {
 namespace {
 
 // Rounds of waiting for a new job before a worker sleeps (about a millisecond).
-constexpr int SPIN_ROUNDS = 20000;
+constexpr int SPIN_ROUNDS = 50000;
 
 inline void pause() {
 #if defined(__x86_64__) || defined(__i386__)
