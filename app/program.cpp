@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "app/engine_factory.h"
+#include "app/progress_display.h"
 #include "app/scanner.h"
 #include "cli/get_argument.h"
 #include "cli/messages.h"
 #include "cli/option_parser.h"
 #include "engine/file_sink.h"
+#include "engine/json_sink.h"
 #include "engine/stdout_sink.h"
 #include "engine/stepped_records.h"
 
@@ -15,6 +17,24 @@ namespace velmorat {
 namespace {
 
 bool stdout_failed(void* context) { return static_cast<OutputBuffer*>(context)->failed(); }
+
+// Standard output, when it shares the terminal with the progress display:
+// the display steps aside before output is written, so that the two do not
+// mix on one line; it comes back at its next update.
+platform::WriteStatus write_beside_progress(void* context, const void* data, std::size_t size) {
+    static_cast<ProgressDisplay*>(context)->erase();
+    return platform::write_stdout(data, size);
+}
+
+// A dump of a large file shows its progress, but only to someone watching:
+// never when standard error goes to a file or a pipe.
+std::unique_ptr<ProgressDisplay> progress_display_for(const Settings& settings,
+                                                      platform::File input) {
+    if (!settings.dump_mode || !platform::stderr_is_terminal()) return nullptr;
+    const long long size = platform::file_size(input);
+    if (size < 0 || static_cast<std::uint64_t>(size) <= PROGRESS_MIN_FILE_SIZE) return nullptr;
+    return std::make_unique<ProgressDisplay>(static_cast<std::uint64_t>(size));
+}
 
 }  // namespace
 
@@ -25,7 +45,7 @@ int run_program(std::string command_line, bool slash_prefix, std::size_t read_si
 
     std::string file_name;
     const bool modes_set = (settings.probe_mode || settings.dump_mode) &&
-                           (settings.stdout_mode || settings.multi_file_mode);
+                           (settings.stdout_mode || settings.multi_file_mode || settings.json_mode);
     if (!modes_set || get_argument(command_line, 1, file_name) != ARGUMENT_FOUND) {
         write_message(usage_text() + missing_options_message());
         return EXIT_USAGE;
@@ -37,15 +57,23 @@ int run_program(std::string command_line, bool slash_prefix, std::size_t read_si
         return EXIT_IO_ERROR;
     }
 
-    OutputBuffer out(write_to_stdout, nullptr);
-    StdoutSink blocks(out);
-    FileSink files(out);
+    const std::unique_ptr<ProgressDisplay> progress = progress_display_for(settings, input);
+    const bool beside_progress = progress && platform::stdout_is_terminal();
+    OutputBuffer out(beside_progress ? write_beside_progress : write_to_stdout,
+                     beside_progress ? progress.get() : nullptr);
+    const TextFormat format{settings.offsets, settings.utf8};
+    StdoutSink blocks(out, format);
+    JsonSink json(out);
+    FileSink files(out, format);
     const OutputMode mode = settings.multi_file_mode ? OutputMode::files : OutputMode::blocks;
-    RunSink& sink = mode == OutputMode::files ? static_cast<RunSink&>(files) : blocks;
+    RunSink& sink = settings.multi_file_mode ? static_cast<RunSink&>(files)
+                    : settings.json_mode     ? static_cast<RunSink&>(json)
+                                             : static_cast<RunSink&>(blocks);
     const std::unique_ptr<ScanEngine> engine = make_engine(stepped_records(settings), mode, sink);
 
-    const ScanEnd end =
-        scan_input(input, settings.probe_mode, *engine, read_size, stdout_failed, &out);
+    const ScanEnd end = scan_input(input, settings.probe_mode, *engine, read_size, stdout_failed,
+                                   &out, progress.get());
+    if (progress) progress->erase();
     platform::close_file(input);
     engine->finish();
     files.close_all();

@@ -6,7 +6,7 @@
 namespace velmorat {
 
 ScanEnd scan_input(platform::File input, bool probe, ScanEngine& engine, std::size_t read_size,
-                   bool (*stop)(void*), void* stop_context) {
+                   bool (*stop)(void*), void* stop_context, ScanProgress* progress) {
     const std::uint8_t lead_in[LEAD_IN] = {};
     engine.scan(lead_in, LEAD_IN, 0);
     std::uint64_t position = LEAD_IN;
@@ -23,6 +23,7 @@ ScanEnd scan_input(platform::File input, bool probe, ScanEngine& engine, std::si
         engine.scan(buffer.get(), static_cast<std::size_t>(n), position);
         position += static_cast<std::uint64_t>(n);
         scanned += static_cast<std::size_t>(n);
+        if (progress) progress->advanced(scanned);
     }
     if (stop && stop(stop_context)) return ScanEnd::stopped;
     return ScanEnd::complete;

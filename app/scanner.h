@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/scan_engine.h"
 #include "platform/platform.h"
@@ -15,9 +16,16 @@ constexpr std::size_t PROBE_BYTES = 32;
 
 enum class ScanEnd { complete, read_failed, stopped };
 
+// Told, between reads, how many bytes of the file have been scanned.
+class ScanProgress {
+  public:
+    virtual ~ScanProgress() = default;
+    virtual void advanced(std::uint64_t bytes_scanned) = 0;
+};
+
 // stop: polled between reads; the scan ends early when it returns true.
 ScanEnd scan_input(platform::File input, bool probe, ScanEngine& engine,
                    std::size_t read_size = CHUNK_SIZE, bool (*stop)(void*) = nullptr,
-                   void* stop_context = nullptr);
+                   void* stop_context = nullptr, ScanProgress* progress = nullptr);
 
 }  // namespace velmorat

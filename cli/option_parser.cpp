@@ -39,13 +39,27 @@ bool apply_option_letter(char letter, Settings& s) {
             s.dump_mode = true;
             s.probe_mode = false;
             return true;
+        // "s", "m" and "j" are the output modes; the last one given wins.
         case 'm':
             s.multi_file_mode = true;
             s.stdout_mode = false;
+            s.json_mode = false;
             return true;
         case 's':
             s.stdout_mode = true;
             s.multi_file_mode = false;
+            s.json_mode = false;
+            return true;
+        case 'j':
+            s.json_mode = true;
+            s.stdout_mode = false;
+            s.multi_file_mode = false;
+            return true;
+        case 'o':
+            s.offsets = true;
+            return true;
+        case 'u':
+            s.utf8 = true;
             return true;
         default:
             break;

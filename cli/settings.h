@@ -13,6 +13,9 @@ struct Settings {
     bool dump_mode = false;
     bool multi_file_mode = false;
     bool stdout_mode = false;
+    bool json_mode = false;                   // "j": one JSON object per string on standard output
+    bool offsets = false;                     // "o": every string carries its file offset
+    bool utf8 = false;                        // "u": text in UTF-8 with LF line ends
     std::array<bool, SLOT_COUNT> selected{};  // selection only adds
 };
 

@@ -8,6 +8,9 @@ namespace {
 
 constexpr std::size_t FILE_BUFFER = 1 << 16;
 
+bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
 }  // namespace
 
 std::u16string output_file_name(int record) {
@@ -24,16 +27,29 @@ FileSink::OutputFile& FileSink::file_of(int record) {
     OutputFile& f = *files_[record];
     const std::u16string name = output_file_name(record);
     f.console_name = platform::console_text(name);
-    console_.put(f.console_name.data(), f.console_name.size());
-    console_.put("\r\n", 2);
+    if (format_.utf8) {
+        scratch_.clear();
+        append_utf8(scratch_, name.data(), name.size());
+        scratch_ += '\n';
+        console_.put(scratch_.data(), scratch_.size());
+    } else {
+        console_.put(f.console_name.data(), f.console_name.size());
+        console_.put("\r\n", 2);
+    }
     console_.flush();
     f.file = platform::create_output(name);
     open_order_.push_back(record);
     f.buffer = std::make_unique<OutputBuffer>(write_to_file, &f.file, FILE_BUFFER);
     if (f.file.valid()) {
-        f.buffer->put_utf16(u'\xFEFF');
         const std::u16string_view full_name = record_name(record);
-        f.buffer->put_utf16(full_name.data(), full_name.size());
+        if (format_.utf8) {
+            scratch_.clear();
+            append_utf8(scratch_, full_name.data(), full_name.size());
+            f.buffer->put(scratch_.data(), scratch_.size());
+        } else {
+            f.buffer->put_utf16(u'\xFEFF');
+            f.buffer->put_utf16(full_name.data(), full_name.size());
+        }
     }
     check(f);
     return f;
@@ -46,18 +62,59 @@ void FileSink::check(OutputFile& f) {
     write_message(cannot_write_file_message(f.console_name));
 }
 
+// A run streams into its file a few characters at a time, so in UTF-8 a
+// high surrogate at the end of one piece is held until the next shows
+// whether its low half follows.
+void FileSink::put_text(OutputFile& f, const char16_t* chars, std::size_t count) {
+    if (!format_.utf8) {
+        f.buffer->put_utf16(chars, count);
+        return;
+    }
+    scratch_.clear();
+    if (f.held_high != 0) {
+        if (count > 0 && is_low_surrogate(chars[0])) {
+            const char16_t pair[2] = {f.held_high, chars[0]};
+            append_utf8(scratch_, pair, 2);
+            ++chars;
+            --count;
+        } else {
+            append_utf8(scratch_, &f.held_high, 1);
+        }
+        f.held_high = 0;
+    }
+    if (count > 0 && is_high_surrogate(chars[count - 1])) f.held_high = chars[--count];
+    append_utf8(scratch_, chars, count);
+    f.buffer->put(scratch_.data(), scratch_.size());
+}
+
+// The run ended: a high surrogate still held stands alone.
+void FileSink::release_held(OutputFile& f) {
+    if (f.held_high == 0) return;
+    scratch_.clear();
+    append_utf8(scratch_, &f.held_high, 1);
+    f.held_high = 0;
+    f.buffer->put(scratch_.data(), scratch_.size());
+}
+
 void FileSink::open_run(const RunText& run) {
     OutputFile& f = file_of(run.record);
     if (!f.file.valid()) return;
-    f.buffer->put_utf16(u"\r\n", 2);
-    f.buffer->put_utf16(run.chars, run.count);
+    release_held(f);
+    scratch_.clear();
+    append_ascii(scratch_, format_.utf8 ? "\n" : "\r\n", format_.utf8 ? 1 : 2, format_.utf8);
+    if (format_.offsets) {
+        append_offset_label(scratch_, file_offset(run.first_byte), format_.utf8);
+        append_ascii(scratch_, "\t", 1, format_.utf8);
+    }
+    f.buffer->put(scratch_.data(), scratch_.size());
+    put_text(f, run.chars, run.count);
     check(f);
 }
 
 void FileSink::extend_run(int record, char16_t c, std::uint64_t) {
     OutputFile& f = *files_[record];
     if (!f.file.valid()) return;
-    f.buffer->put_utf16(c);
+    put_text(f, &c, 1);
     check(f);
 }
 
@@ -65,7 +122,7 @@ void FileSink::extend_run_chars(int record, const char16_t* chars, std::size_t c
                                 std::uint64_t) {
     OutputFile& f = *files_[record];
     if (!f.file.valid()) return;
-    f.buffer->put_utf16(chars, count);
+    put_text(f, chars, count);
     check(f);
 }
 
@@ -73,6 +130,7 @@ void FileSink::close_all() {
     for (auto it = open_order_.rbegin(); it != open_order_.rend(); ++it) {
         OutputFile& f = *files_[*it];
         if (f.file.valid()) {
+            release_held(f);
             f.buffer->flush();
             check(f);
             platform::close_file(f.file);

@@ -1,7 +1,9 @@
 // File mode: every record that finds text gets a file of its own, "v_" and
 // its name, created at its first run of four characters: byte order mark,
 // name, then each run on a line of its own. Standard output lists the files
-// as they are created.
+// as they are created. With "o" each run's line begins with the file offset
+// of its first character and a tab; with "u" the files and the list are
+// UTF-8 with LF line ends, and the files have no byte order mark.
 #pragma once
 
 #include <array>
@@ -11,13 +13,15 @@
 
 #include "engine/output_buffer.h"
 #include "engine/run_sink.h"
+#include "engine/text_encoding.h"
 #include "tables/table_blob.h"
 
 namespace velmorat {
 
 class FileSink final : public RunSink {
   public:
-    explicit FileSink(OutputBuffer& console) : console_(console) {}
+    explicit FileSink(OutputBuffer& console, TextFormat format = {})
+        : console_(console), format_(format) {}
     ~FileSink() override { close_all(); }
 
     void write_block(const RunText&) override {}
@@ -35,14 +39,19 @@ class FileSink final : public RunSink {
     struct OutputFile {
         platform::File file;
         std::unique_ptr<OutputBuffer> buffer;
-        std::string console_name;
+        std::string console_name;  // as messages show it
         bool reported = false;
+        char16_t held_high = 0;  // UTF-8: a high surrogate waiting for its low half
     };
 
     OutputFile& file_of(int record);
     void check(OutputFile& f);
+    void put_text(OutputFile& f, const char16_t* chars, std::size_t count);
+    void release_held(OutputFile& f);
 
     OutputBuffer& console_;
+    TextFormat format_;
+    std::string scratch_;
     std::array<std::unique_ptr<OutputFile>, RECORD_COUNT> files_{};
     std::vector<int> open_order_;
     bool any_failed_ = false;

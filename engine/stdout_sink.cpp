@@ -1,7 +1,6 @@
 #include "engine/stdout_sink.h"
 
 #include <array>
-#include <bit>
 #include <string_view>
 
 #include "tables/catalogue.h"
@@ -9,26 +8,23 @@
 namespace velmorat {
 namespace {
 
-void append_utf16le(std::string& out, const char16_t* units, std::size_t count) {
-    const std::size_t at = out.size();
-    out.resize(at + 2 * count);
-    char* p = out.data() + at;
-    for (std::size_t i = 0; i < count; ++i) {
-        p[2 * i] = static_cast<char>(units[i] & 0xFF);
-        p[2 * i + 1] = static_cast<char>(units[i] >> 8);
-    }
+std::string line_end(const TextFormat& format) {
+    return format.utf8 ? "\n" : std::string("\r\0\n\0", 4);
 }
 
-// CR LF, CR LF, name, CR LF of every record, made once.
-const std::array<std::string, RECORD_COUNT>& block_heads() {
+std::string block_head(int record, const TextFormat& format) {
+    const std::string end = line_end(format);
+    const std::u16string_view name = record_name(record);
+    std::string head = end + end;
+    append_text(head, name.data(), name.size(), format.utf8);
+    if (!format.offsets) head += end;
+    return head;
+}
+
+const std::array<std::string, RECORD_COUNT>& default_heads() {
     static const std::array<std::string, RECORD_COUNT> heads = [] {
         std::array<std::string, RECORD_COUNT> h;
-        for (int r = 0; r < RECORD_COUNT; ++r) {
-            const std::u16string_view name = record_name(r);
-            append_utf16le(h[r], u"\r\n\r\n", 4);
-            append_utf16le(h[r], name.data(), name.size());
-            append_utf16le(h[r], u"\r\n", 2);
-        }
+        for (int r = 0; r < RECORD_COUNT; ++r) h[r] = block_head(r, TextFormat{});
         return h;
     }();
     return heads;
@@ -37,16 +33,29 @@ const std::array<std::string, RECORD_COUNT>& block_heads() {
 }  // namespace
 
 void append_block(std::string& out, const RunText& run) {
-    out += block_heads()[run.record];
-    if constexpr (std::endian::native == std::endian::little)
-        out.append(reinterpret_cast<const char*>(run.chars), 2 * run.count);
-    else
-        append_utf16le(out, run.chars, run.count);
+    out += default_heads()[run.record];
+    append_utf16le(out, run.chars, run.count);
+}
+
+StdoutSink::StdoutSink(OutputBuffer& out, TextFormat format)
+    : out_(out), format_(format), line_end_(line_end(format)) {
+    heads_.reserve(RECORD_COUNT);
+    for (int r = 0; r < RECORD_COUNT; ++r) heads_.push_back(block_head(r, format));
+}
+
+void StdoutSink::format_block(std::string& out, const RunText& run) const {
+    out += heads_[run.record];
+    if (format_.offsets) {
+        append_ascii(out, " @", 2, format_.utf8);
+        append_offset_label(out, file_offset(run.first_byte), format_.utf8);
+        out += line_end_;
+    }
+    append_text(out, run.chars, run.count, format_.utf8);
 }
 
 void StdoutSink::write_block(const RunText& run) {
     block_.clear();
-    append_block(block_, run);
+    format_block(block_, run);
     out_.put(block_.data(), block_.size());
 }
 

@@ -1,30 +1,37 @@
 // Standard-output mode: each finished run as an output block, UTF-16LE:
-// CR LF, CR LF, the encoding's name, CR LF, the run's characters.
+// CR LF, CR LF, the encoding's name, CR LF, the run's characters. With "o"
+// the name line ends in " @" and the file offset of the block's first
+// character; with "u" the block is UTF-8 with LF line ends.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/output_buffer.h"
 #include "engine/run_sink.h"
+#include "engine/text_encoding.h"
 
 namespace velmorat {
 
-// Appends the bytes of one output block to `out`.
+// Appends the bytes of one output block, in the default format, to `out`.
 void append_block(std::string& out, const RunText& run);
 
 class StdoutSink final : public RunSink {
   public:
-    explicit StdoutSink(OutputBuffer& out) : out_(out) {}
+    explicit StdoutSink(OutputBuffer& out, TextFormat format = {});
     void write_block(const RunText& run) override;
     void open_run(const RunText&) override {}
     void extend_run(int, char16_t, std::uint64_t) override {}
-    void format_block(std::string& out, const RunText& run) const override {
-        append_block(out, run);
-    }
+    void format_block(std::string& out, const RunText& run) const override;
     void write_formatted(const char* bytes, std::size_t size) override { out_.put(bytes, size); }
 
   private:
     OutputBuffer& out_;
+    TextFormat format_;
+    // Per record, made once: the blank line and the name, and (without
+    // offsets, where nothing follows the name) the name's line end.
+    std::vector<std::string> heads_;
+    std::string line_end_;
     std::string block_;
 };
 

@@ -41,6 +41,14 @@ WriteStatus write_file(File file, const void* data, std::size_t size);
 
 void close_file(File file);
 
+// The size in bytes of an open regular file; -1 for anything else (a pipe, a
+// device) or when it cannot be told.
+long long file_size(File file);
+
+// Whether the standard stream is a terminal (on Windows: a console).
+bool stdout_is_terminal();
+bool stderr_is_terminal();
+
 // Text of a file name as the console shows it (UTF-8 on POSIX).
 std::string console_text(const std::u16string& text);
 

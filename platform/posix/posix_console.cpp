@@ -12,4 +12,8 @@ WriteStatus write_stderr(const void* data, std::size_t size) {
     return write_file(File{STDERR_FILENO}, data, size);
 }
 
+bool stdout_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+bool stderr_is_terminal() { return ::isatty(STDERR_FILENO) == 1; }
+
 }  // namespace velmorat::platform

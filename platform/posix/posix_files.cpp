@@ -80,6 +80,12 @@ void close_file(File file) {
     if (file.valid()) ::close(static_cast<int>(file.handle));
 }
 
+long long file_size(File file) {
+    struct stat st {};
+    if (::fstat(static_cast<int>(file.handle), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
 std::string console_text(const std::u16string& text) { return utf8_of(text); }
 
 bool forbidden_in_file_name(char16_t c) { return c == u'/'; }

@@ -13,6 +13,16 @@ WriteStatus write_std_handle(DWORD which, const void* data, std::size_t size) {
     return write_file(File{reinterpret_cast<std::intptr_t>(h)}, data, size);
 }
 
+// A console, not a file or a pipe (which are FILE_TYPE_DISK or
+// FILE_TYPE_PIPE); a character device that is not a console (NUL) has no
+// console mode.
+bool is_console(DWORD which) {
+    const HANDLE h = GetStdHandle(which);
+    if (h == nullptr || h == INVALID_HANDLE_VALUE || GetFileType(h) != FILE_TYPE_CHAR) return false;
+    DWORD mode = 0;
+    return GetConsoleMode(h, &mode) != 0;
+}
+
 }  // namespace
 
 WriteStatus write_stdout(const void* data, std::size_t size) {
@@ -22,6 +32,10 @@ WriteStatus write_stdout(const void* data, std::size_t size) {
 WriteStatus write_stderr(const void* data, std::size_t size) {
     return write_std_handle(STD_ERROR_HANDLE, data, size);
 }
+
+bool stdout_is_terminal() { return is_console(STD_OUTPUT_HANDLE); }
+
+bool stderr_is_terminal() { return is_console(STD_ERROR_HANDLE); }
 
 // The console list is in the ANSI code page, as the messages are; a character
 // that code page lacks comes out as its default character.

@@ -62,6 +62,13 @@ void close_file(File file) {
     if (file.valid()) CloseHandle(handle_of(file));
 }
 
+long long file_size(File file) {
+    LARGE_INTEGER size{};
+    if (GetFileType(handle_of(file)) != FILE_TYPE_DISK || !GetFileSizeEx(handle_of(file), &size))
+        return -1;
+    return size.QuadPart;
+}
+
 // Besides the directory separators, the characters Windows keeps out of file
 // names.
 bool forbidden_in_file_name(char16_t c) {

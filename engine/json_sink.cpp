@@ -1,0 +1,89 @@
+#include "engine/json_sink.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "engine/text_encoding.h"
+#include "tables/catalogue.h"
+
+namespace velmorat {
+namespace {
+
+bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+void append_escape(std::string& out, char16_t c) {
+    const char* hex = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += hex[(c >> shift) & 0xF];
+}
+
+void append_number(std::string& out, std::uint64_t n) {
+    char digits[20];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
+}
+
+}  // namespace
+
+void append_json_string_body(std::string& out, const char16_t* units, std::size_t count) {
+    std::size_t plain = 0;  // units since the last one that needed care
+    const auto flush_plain = [&](std::size_t end) { append_utf8(out, units + plain, end - plain); };
+    for (std::size_t i = 0; i < count; ++i) {
+        const char16_t c = units[i];
+        if (c == u'"' || c == u'\\') {
+            flush_plain(i);
+            out += '\\';
+            out += static_cast<char>(c);
+            plain = i + 1;
+        } else if (c < 0x20) {
+            flush_plain(i);
+            append_escape(out, c);
+            plain = i + 1;
+        } else if (is_high_surrogate(c) && i + 1 < count && is_low_surrogate(units[i + 1])) {
+            ++i;  // a pair: UTF-8 carries it
+        } else if (is_high_surrogate(c) || is_low_surrogate(c)) {
+            flush_plain(i);
+            append_escape(out, c);
+            plain = i + 1;
+        }
+    }
+    flush_plain(count);
+}
+
+std::u16string short_name(int record) {
+    const std::u16string_view name = record_name(record);
+    return std::u16string(name.substr(0, name.find(u',')));
+}
+
+JsonSink::JsonSink(OutputBuffer& out) : out_(out) {
+    names_.reserve(RECORD_COUNT);
+    for (int r = 0; r < RECORD_COUNT; ++r) {
+        const std::u16string shorter = short_name(r);
+        const std::u16string_view full = record_name(r);
+        std::string part = ",\"encoding\":\"";
+        append_json_string_body(part, shorter.data(), shorter.size());
+        part += "\",\"name\":\"";
+        append_json_string_body(part, full.data(), full.size());
+        part += "\",\"text\":\"";
+        names_.push_back(std::move(part));
+    }
+}
+
+void JsonSink::format_block(std::string& out, const RunText& run) const {
+    out += "{\"offset\":";
+    append_number(out, file_offset(run.first_byte));
+    out += ",\"length\":";
+    append_number(out, file_length(run.first_byte, run.last_byte));
+    out += names_[run.record];
+    append_json_string_body(out, run.chars, run.count);
+    out += "\"}\n";
+}
+
+void JsonSink::write_block(const RunText& run) {
+    line_.clear();
+    format_block(line_, run);
+    out_.put(line_.data(), line_.size());
+}
+
+}  // namespace velmorat

@@ -1,0 +1,41 @@
+// JSON Lines mode ("j"): one JSON object per finished run (or per block of a
+// long one, as in standard-output mode), UTF-8, each on a line of its own:
+// {"offset":N,"length":BYTES,"encoding":"SHORT NAME","name":"FULL NAME","text":"..."}
+// offset is the file offset of the first character's first byte, length the
+// count of file bytes from there to the last byte of the last character.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/output_buffer.h"
+#include "engine/run_sink.h"
+
+namespace velmorat {
+
+// Appends the UTF-16 units as the body of a JSON string: quote, backslash
+// and controls escaped, a surrogate pair as one UTF-8 character, a lone
+// surrogate as a \uXXXX escape.
+void append_json_string_body(std::string& out, const char16_t* units, std::size_t count);
+
+// The short name of a record: its name up to the first comma (the whole name
+// when there is none).
+std::u16string short_name(int record);
+
+class JsonSink final : public RunSink {
+  public:
+    explicit JsonSink(OutputBuffer& out);
+    void write_block(const RunText& run) override;
+    void open_run(const RunText&) override {}
+    void extend_run(int, char16_t, std::uint64_t) override {}
+    void format_block(std::string& out, const RunText& run) const override;
+    void write_formatted(const char* bytes, std::size_t size) override { out_.put(bytes, size); }
+
+  private:
+    OutputBuffer& out_;
+    // Per record, made once: ,"encoding":"...","name":"...","text":"
+    std::vector<std::string> names_;
+    std::string line_;
+};
+
+}  // namespace velmorat
