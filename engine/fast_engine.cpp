@@ -26,9 +26,13 @@ constexpr std::size_t MERGE_SPAN = 1 << 10;
 // A finished block, waiting for its place in the output.
 struct Event {
     std::uint64_t trigger;  // position of the byte whose character ended it
-    std::uint64_t first_byte, last_byte;
-    std::uint32_t offset, count;  // its characters in the lane's arena
+    std::uint64_t first_byte;
+    std::uint32_t offset;     // its characters in the lane's arena
+    std::uint16_t count;      // at most RUN_CAPACITY
+    std::uint16_t last_byte;  // from first_byte: a block's characters are adjacent, at most
+                              // RUN_CAPACITY sequences of at most 9 bytes
 };
+static_assert(RUN_CAPACITY * MAX_SEQUENCE_LENGTH <= 0xFFFF, "block span fits 16 bits");
 
 // File mode: what a lane did to its file during the batch, in its order.
 struct FileAction {
@@ -59,9 +63,9 @@ struct FastEngine::Lane {
 
     // Out for the run rules in standard-output mode.
     void write_block(const RunText& t) {
-        events.push_back({trigger, t.first_byte, t.last_byte,
-                          static_cast<std::uint32_t>(arena.size()),
-                          static_cast<std::uint32_t>(t.count)});
+        events.push_back({trigger, t.first_byte, static_cast<std::uint32_t>(arena.size()),
+                          static_cast<std::uint16_t>(t.count),
+                          static_cast<std::uint16_t>(t.last_byte - t.first_byte)});
         arena.insert(arena.end(), t.chars, t.chars + t.count);
     }
     // Out for the run rules in file mode.
@@ -318,7 +322,7 @@ void FastEngine::merge_blocks() {
     const std::size_t spans = (s.batch_size + MERGE_SPAN - 1) / MERGE_SPAN;
     // Spans are formatted in parallel into a window of buffers and written in
     // order as soon as the next one is ready, by whichever thread gets there.
-    const std::size_t window = 2 * s.pool.size();
+    const std::size_t window = s.pool.size() + 2;
     if (s.formatted.size() < window) s.formatted.resize(window);
     std::vector<std::atomic<std::size_t>> ready(window);  // span + 1 when formatted
     std::atomic<std::size_t> written{0};
