@@ -105,9 +105,10 @@ struct FastEngine::Lane {
     }
 
     // Adjacent one-byte characters after a first one already collected.
+    // char_of(byte) is the character of a one-byte sequence.
+    template <class CharOf>
     void append_adjacent_blocks(const std::uint8_t* bytes, std::size_t count,
-                                std::uint64_t position) {
-        const std::uint16_t* map = table.map;
+                                std::uint64_t position, CharOf char_of) {
         std::size_t k = 0;
         while (k < count) {
             if (run.length == RUN_CAPACITY) {
@@ -118,8 +119,7 @@ struct FastEngine::Lane {
                 run.first_byte = position + k;
             }
             const std::size_t n = std::min<std::size_t>(count - k, RUN_CAPACITY - run.length);
-            for (std::size_t j = 0; j < n; ++j)
-                run.chars[run.length + j] = static_cast<char16_t>(map[bytes[k + j]]);
+            for (std::size_t j = 0; j < n; ++j) run.chars[run.length + j] = char_of(bytes[k + j]);
             run.length += static_cast<std::uint32_t>(n);
             k += n;
             run.last_end = position + k - 1;
@@ -141,7 +141,9 @@ struct FastEngine::Lane {
                 for (std::size_t k = s + 1; k < i; ++k)
                     emit<FILES>(pos0 + k, 1, static_cast<char16_t>(map[b[k]]));
             } else {
-                append_adjacent_blocks(b + s + 1, i - s - 1, pos0 + s + 1);
+                append_adjacent_blocks(b + s + 1, i - s - 1, pos0 + s + 1, [map](std::uint8_t c) {
+                    return static_cast<char16_t>(map[c]);
+                });
             }
         }
     }
@@ -167,6 +169,21 @@ struct FastEngine::Lane {
                 r = t;
             } else if (t & EMIT) {
                 emit<FILES>(pos0 + i, (t >> 16) & 0xFF, static_cast<char16_t>(t & 0xFFFF));
+                if constexpr (!FILES) {
+                    // from the root, one-byte characters that follow continue the run
+                    constexpr std::uint32_t ONE_BYTE = EMIT | 1u << 16;
+                    std::size_t k = i + 1;
+                    if (r == 0 && run.chars) {
+                        while (k < n && (rows[b[k]] & 0xFFFF0000u) == ONE_BYTE) ++k;
+                        if (k > i + 1) {
+                            append_adjacent_blocks(
+                                b + i + 1, k - i - 1, pos0 + i + 1, [rows](std::uint8_t c) {
+                                    return static_cast<char16_t>(rows[c] & 0xFFFF);
+                                });
+                            i = k - 1;
+                        }
+                    }
+                }
                 r = 0;
             } else {
                 node = t & ~DEEP;
@@ -184,10 +201,23 @@ struct FastEngine::Lane {
         for (std::size_t i = 0; i < n; ++i) {
             if (lead == 0) {
                 const std::uint32_t t = root[b[i]];
-                if (t & EMIT)
-                    emit<FILES>(pos0 + i, 1, static_cast<char16_t>(t & 0xFFFF));
-                else
+                if (!(t & EMIT)) {
                     lead = t;
+                    continue;
+                }
+                emit<FILES>(pos0 + i, 1, static_cast<char16_t>(t & 0xFFFF));
+                if constexpr (!FILES) {
+                    // one-byte characters that follow continue the run
+                    std::size_t k = i + 1;
+                    while (k < n && (root[b[k]] & EMIT)) ++k;
+                    if (run.chars && k > i + 1) {
+                        append_adjacent_blocks(b + i + 1, k - i - 1, pos0 + i + 1,
+                                               [root](std::uint8_t c) {
+                                                   return static_cast<char16_t>(root[c] & 0xFFFF);
+                                               });
+                        i = k - 1;
+                    }
+                }
             } else {
                 const std::uint16_t c = pairs[static_cast<std::size_t>(lead - 1) * 256 + b[i]];
                 if (c != 0) emit<FILES>(pos0 + i, 2, static_cast<char16_t>(c));
