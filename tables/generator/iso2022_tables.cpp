@@ -136,7 +136,7 @@ TableSpec iso2022_jp(const TableSpec& euc_jp, const StatefulFacts& facts, KanaFo
         }
     }
 
-    std::vector<CheckValue> checks = {
+    std::vector<SequenceCheck> checks = {
         {jis0208_sequence(0x306C), 0x4E00},
         {{ESC, 0x24, 0x28, 0x44, 0x22, 0x2F, ESC, 0x28, 0x42}, 0x02D8}};
     switch (kana_form) {

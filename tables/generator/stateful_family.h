@@ -21,14 +21,16 @@ struct StatefulFacts {
     std::size_t longest;  // longest byte sequence of any entry
 };
 
-// One byte sequence and the code point its entry must hold.
-struct CheckValue {
+// One byte sequence and the code point its entry must hold. (Named apart from
+// the double-byte CheckValue: two records of one name in one namespace are
+// one type to the linker, and their vectors would share code.)
+struct SequenceCheck {
     std::vector<std::uint8_t> bytes;
     std::uint32_t code_point;
 };
 
 void require_check_values(const std::string& label, const EntryList& entries,
-                          const std::vector<CheckValue>& values);
+                          const std::vector<SequenceCheck>& values);
 
 // Names the table after its facts, sets the entry and node figures the
 // framework checks, and checks the longest sequence here.

@@ -7,8 +7,8 @@
 namespace velmorat::gen {
 
 void require_check_values(const std::string& label, const EntryList& entries,
-                          const std::vector<CheckValue>& values) {
-    for (const CheckValue& v : values) {
+                          const std::vector<SequenceCheck>& values) {
+    for (const SequenceCheck& v : values) {
         const auto it = std::find_if(entries.begin(), entries.end(), [&](const TrieEntry& e) {
             return e.length == v.bytes.size() &&
                    std::equal(v.bytes.begin(), v.bytes.end(), e.bytes.begin());

@@ -1,0 +1,105 @@
+// The command line on arbitrary bytes of any length: the option parser and
+// get_argument must never crash and must keep their promises.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cli/get_argument.h"
+#include "cli/option_parser.h"
+#include "platform/platform.h"
+
+namespace velmorat {
+namespace {
+
+void require(bool ok) {
+    if (!ok) std::abort();
+}
+
+std::size_t quotes_in(const std::string& text) {
+    std::size_t n = 0;
+    for (char c : text) n += c == '"';
+    return n;
+}
+
+// What get_argument promises for any index.
+void check_arguments(const std::string& text) {
+    const bool odd = quotes_in(text) % 2 != 0;
+    for (int index = 0; index < 4; ++index) {
+        std::string out = "unchanged";
+        const int code = get_argument(text, index, out);
+        if (odd) {
+            require(code == ARGUMENT_ODD_QUOTES && out == "unchanged");
+            continue;
+        }
+        require(code == ARGUMENT_FOUND || code == ARGUMENT_MISSING || code == ARGUMENT_EMPTY);
+        require((code == ARGUMENT_FOUND) == !out.empty());
+        require(out.size() <= text.size());
+        require(out.find('"') == std::string::npos);
+    }
+}
+
+// The parser rewrites in place: the length stays, and a byte changes only
+// when it was an option word's prefix (to a blank) or one of its letters (to a
+// blank, or to '-' when it becomes the next letter's prefix). What it leaves
+// is a fixed point: parsing it again consumes nothing.
+void check_parser(const std::string& original, bool slash_prefix) {
+    std::string text = original;
+    Settings settings;
+    parse_options(text, settings, slash_prefix);
+    require(text.size() == original.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == original[i]) continue;
+        Settings scratch;
+        const bool letter = apply_option_letter(original[i], scratch);
+        const bool prefix = original[i] == '-' || (slash_prefix && original[i] == '/');
+        require((text[i] == ' ' && (letter || prefix)) || (text[i] == '-' && letter));
+    }
+
+    std::string again = text;
+    Settings second;
+    parse_options(again, second, slash_prefix);
+    require(again == text);
+    require(second.banner_counter == 1 && !second.probe_mode && !second.dump_mode &&
+            !second.stdout_mode && !second.multi_file_mode);
+    for (bool s : second.selected) require(!s);
+    check_arguments(text);
+}
+
+// Words without double quotes, joined into one line as on POSIX, come back
+// from get_argument one by one, whatever bytes they hold.
+void check_rebuilt_line(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> words(1);
+    for (std::size_t i = 0; i < size && words.size() < 64; ++i) {
+        if (data[i] == 0)
+            words.emplace_back();
+        else if (data[i] != '"')
+            words.back() += static_cast<char>(data[i]);
+    }
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    const std::string line = platform::command_line(static_cast<int>(argv.size()), argv.data());
+    for (std::size_t k = 0; k <= words.size(); ++k) {
+        std::string out;
+        const int code = get_argument(line, static_cast<int>(k), out);
+        if (k == words.size())
+            require(code == ARGUMENT_MISSING);
+        else if (words[k].empty())
+            require(code == ARGUMENT_EMPTY);
+        else
+            require(code == ARGUMENT_FOUND && out == words[k]);
+    }
+}
+
+}  // namespace
+}  // namespace velmorat
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    velmorat::check_parser(text, false);
+    velmorat::check_parser(text, true);
+    velmorat::check_arguments(text);
+    velmorat::check_rebuilt_line(data, size);
+    return 0;
+}
