@@ -193,8 +193,73 @@ struct FastEngine::Lane {
         row = r;
     }
 
+    // A pair table with few lead bytes and no one-byte entries: at the root,
+    // every byte up to the next lead byte is dropped.
+    template <bool FILES>
+    void step_pairs_to_lead(const std::uint8_t* b, std::size_t n, std::uint64_t pos0) {
+        const std::uint32_t* root = table.pair_root;
+        const std::uint16_t* pairs = table.pairs;
+        const std::uint8_t* flags = table.pair_flags;
+        std::uint32_t lead = row;
+        std::size_t i = 0;
+        while (i < n) {
+            if (lead == 0) {
+                while (i < n && !(flags[b[i]] & PAIR_LEAD)) ++i;
+                if (i == n) break;
+                lead = root[b[i++]];
+                continue;
+            }
+            const std::uint16_t c = pairs[static_cast<std::size_t>(lead - 1) * 256 + b[i]];
+            if (c != 0) emit<FILES>(pos0 + i, 2, static_cast<char16_t>(c));
+            lead = 0;
+            ++i;
+        }
+        row = lead;
+    }
+
+    // A pair table with few bytes that complete a character and no one-byte
+    // entries: up to the next such byte nothing is emitted. After a byte that
+    // is no lead, or any byte that follows a lead, the walk is at the root, and
+    // each lead byte after that flips it; so the walk at the stretch's end
+    // follows from the count of lead bytes that end it.
+    template <bool FILES>
+    void step_pairs_to_stop(const std::uint8_t* b, std::size_t n, std::uint64_t pos0) {
+        const std::uint32_t* root = table.pair_root;
+        const std::uint16_t* pairs = table.pairs;
+        const std::uint8_t* flags = table.pair_flags;
+        std::uint32_t lead = row;
+        std::size_t i = 0;
+        while (i < n) {
+            const std::size_t from = i;
+            std::size_t last_other = SIZE_MAX;  // last byte of the stretch that is no lead
+            for (; i < n; ++i) {
+                const std::uint8_t f = flags[b[i]];
+                if (f & PAIR_STOP) break;
+                last_other = (f & PAIR_LEAD) ? last_other : i;
+            }
+            if (i != from) {
+                const std::size_t leads = last_other != SIZE_MAX ? i - last_other - 1
+                                          : lead == 0            ? i - from
+                                                                 : i - from - 1;
+                lead = leads % 2 ? root[b[i - 1]] : 0;
+            }
+            if (i == n) break;
+            if (lead == 0) {
+                lead = root[b[i]];  // a lead byte, or nothing
+            } else {
+                const std::uint16_t c = pairs[static_cast<std::size_t>(lead - 1) * 256 + b[i]];
+                if (c != 0) emit<FILES>(pos0 + i, 2, static_cast<char16_t>(c));
+                lead = 0;
+            }
+            ++i;
+        }
+        row = lead;
+    }
+
     template <bool FILES>
     void step_pairs(const std::uint8_t* b, std::size_t n, std::uint64_t pos0) {
+        if (table.pair_skip == SKIP_TO_LEAD) return step_pairs_to_lead<FILES>(b, n, pos0);
+        if (table.pair_skip == SKIP_TO_STOP) return step_pairs_to_stop<FILES>(b, n, pos0);
         const std::uint32_t* root = table.pair_root;
         const std::uint16_t* pairs = table.pairs;
         std::uint32_t lead = row;  // 0 at the root, else lead number

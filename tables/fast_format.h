@@ -11,6 +11,7 @@
 //   FastRecord[record_count]
 //   std::uint16_t maps[map_count][256]        code point of each byte, 0 for none
 //   std::uint16_t pairs[pair_count][256]      code point after a lead byte, 0 for none
+//   std::uint8_t  pair_flags[pair_root_count][256]   PAIR_LEAD, PAIR_STOP of each byte
 //   std::uint32_t pair_roots[pair_root_count][256]   EMIT | code point, lead number + 1, or 0
 //   std::uint32_t rows[row_count][256]        transitions, see below
 //   std::uint32_t row_of_node[node_total]     per record's nodes: its row, or NO_ROW
@@ -30,6 +31,23 @@ constexpr std::uint32_t EMIT = 0x80000000u;
 constexpr std::uint32_t DEEP = 0x40000000u;
 constexpr std::uint32_t NO_ROW = 0xFFFFFFFFu;
 
+// Byte flags of a pair table: the byte is a lead byte; the byte can complete
+// a character (a one-byte entry, or a byte that follows some lead byte).
+constexpr std::uint8_t PAIR_LEAD = 1;
+constexpr std::uint8_t PAIR_STOP = 2;
+
+// How the walk of a pair table may skip bytes that cannot change anything.
+enum PairSkip : std::uint32_t {
+    SKIP_NONE = 0,
+    // Few lead bytes and no one-byte entries: at the root, bytes up to the
+    // next lead byte leave the walk there.
+    SKIP_TO_LEAD = 1,
+    // Few bytes complete a character and no one-byte entries: up to the next
+    // such byte nothing is emitted, and the walk there only depends on the
+    // lead bytes at the end of the stretch (each two of them are dropped).
+    SKIP_TO_STOP = 2,
+};
+
 enum FastKind : std::uint32_t { FAST_BYTE_MAP = 0, FAST_PAIRS = 1, FAST_ROWS = 2 };
 
 struct FastHeader {
@@ -47,8 +65,9 @@ struct FastRecord {
     std::uint32_t first;        // map index, pair root index or first row
     std::uint32_t first_pair;   // FAST_PAIRS: the row of lead number 1
     std::uint32_t row_of_node;  // FAST_ROWS: index of the record's node 0 in row_of_node
+    std::uint32_t pair_skip;    // FAST_PAIRS: PairSkip
 };
 
-static_assert(sizeof(FastHeader) == 32 && sizeof(FastRecord) == 16, "fast layout");
+static_assert(sizeof(FastHeader) == 32 && sizeof(FastRecord) == 20, "fast layout");
 
 }  // namespace velmorat

@@ -14,8 +14,10 @@ FastTable fast_table(int record) {
         velmorat_fast_blob + sizeof(FastHeader) + header.record_count * sizeof(FastRecord);
     const auto* maps = reinterpret_cast<const std::uint16_t*>(maps_at);
     const std::uint16_t* pairs = maps + static_cast<std::size_t>(header.map_count) * 256;
-    const unsigned char* wide_at = reinterpret_cast<const unsigned char*>(
+    const auto* pair_flags = reinterpret_cast<const std::uint8_t*>(
         pairs + static_cast<std::size_t>(header.pair_count) * 256);
+    const unsigned char* wide_at =
+        pair_flags + static_cast<std::size_t>(header.pair_root_count) * 256;
     wide_at += (4 - (wide_at - velmorat_fast_blob) % 4) % 4;
     const auto* pair_roots = reinterpret_cast<const std::uint32_t*>(wide_at);
     const std::uint32_t* rows = pair_roots + static_cast<std::size_t>(header.pair_root_count) * 256;
@@ -30,6 +32,8 @@ FastTable fast_table(int record) {
     } else if (t.kind == FAST_PAIRS) {
         t.pair_root = pair_roots + static_cast<std::size_t>(r.first) * 256;
         t.pairs = pairs + static_cast<std::size_t>(r.first_pair) * 256;
+        t.pair_flags = pair_flags + static_cast<std::size_t>(r.first) * 256;
+        t.pair_skip = static_cast<PairSkip>(r.pair_skip);
     } else {
         t.rows = rows + static_cast<std::size_t>(r.first) * 256;
         t.row_of_node = row_of_node + r.row_of_node;

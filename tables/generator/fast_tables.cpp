@@ -60,6 +60,7 @@ Step simulate(const std::vector<TrieNode>& t, std::uint32_t s, std::uint8_t b) {
 void write_fast_tables(const std::vector<std::vector<TrieNode>>& tries, const std::string& path) {
     std::vector<FastRecord> records;
     std::vector<std::uint16_t> maps, pairs;
+    std::vector<std::uint8_t> pair_flags;
     std::vector<std::uint32_t> rows, pair_roots;
     std::vector<std::uint32_t> row_of_node;
     std::uint32_t row_count = 0;
@@ -82,19 +83,37 @@ void write_fast_tables(const std::vector<std::vector<TrieNode>>& tries, const st
             rec.first_pair = static_cast<std::uint32_t>(pairs.size() / 256);
             pair_roots.resize(pair_roots.size() + 256, 0);
             std::uint32_t* root = &pair_roots[rec.first * 256];
+            pair_flags.resize(pair_flags.size() + 256, 0);
+            std::uint8_t* flags = &pair_flags[pair_flags.size() - 256];
+            bool one_byte_entries = false;
             std::uint32_t leads = 0;
             for (std::uint32_t i = t[0].first_child; i < t[0].first_child + t[0].child_count; ++i) {
                 const TrieNode& n = t[i];
                 if (n.value != NO_VALUE) {
                     root[n.byte] = EMIT | static_cast<std::uint32_t>(n.value);
+                    flags[n.byte] |= PAIR_STOP;
+                    one_byte_entries = true;
                     continue;
                 }
                 root[n.byte] = ++leads;
+                flags[n.byte] |= PAIR_LEAD;
                 pairs.resize(pairs.size() + 256, 0);
                 std::uint16_t* row = &pairs[pairs.size() - 256];
-                for (std::uint32_t c = n.first_child; c < n.first_child + n.child_count; ++c)
+                for (std::uint32_t c = n.first_child; c < n.first_child + n.child_count; ++c) {
                     row[t[c].byte] = static_cast<std::uint16_t>(t[c].value);
+                    flags[t[c].byte] |= PAIR_STOP;
+                }
             }
+            // A skip pays where the bytes it looks for are rare.
+            constexpr int FEW = 8;
+            int stops = 0;
+            for (int b = 0; b < 256; ++b) stops += (flags[b] & PAIR_STOP) != 0;
+            if (!one_byte_entries && leads <= FEW)
+                rec.pair_skip = SKIP_TO_LEAD;
+            else if (!one_byte_entries && stops <= FEW)
+                rec.pair_skip = SKIP_TO_STOP;
+            else
+                rec.pair_skip = SKIP_NONE;
             records.push_back(rec);
             continue;
         }
@@ -144,9 +163,10 @@ void write_fast_tables(const std::vector<std::vector<TrieNode>>& tries, const st
     put(records.data(), records.size() * sizeof(FastRecord));
     put(maps.data(), maps.size() * sizeof(std::uint16_t));
     put(pairs.data(), pairs.size() * sizeof(std::uint16_t));
+    put(pair_flags.data(), pair_flags.size());
     // the rest is 32-bit: keep it aligned
     const std::size_t at = sizeof header + records.size() * sizeof(FastRecord) +
-                           (maps.size() + pairs.size()) * sizeof(std::uint16_t);
+                           (maps.size() + pairs.size()) * sizeof(std::uint16_t) + pair_flags.size();
     static const char zeros[4] = {};
     put(zeros, (4 - at % 4) % 4);
     put(pair_roots.data(), pair_roots.size() * sizeof(std::uint32_t));
