@@ -311,20 +311,28 @@ struct FastEngine::State {
     RunSink& sink;
     std::vector<Lane> lanes;           // in slot order
     std::vector<std::size_t> by_cost;  // lane indices, costly first
-    WorkerPool pool;
+    unsigned threads;
+    // Started with the first full batch: a small input (a probe, a short
+    // file) is scanned on the calling thread alone, without starting any.
+    std::unique_ptr<WorkerPool> pool;
     std::unique_ptr<std::uint8_t[]> batch{new std::uint8_t[BATCH]};
     std::size_t batch_size = 0;
     std::uint64_t batch_position = 0;
     std::vector<std::string> formatted;  // merge output, one per task
     std::vector<bool> file_opened;       // by lane
 
-    State(OutputMode m, RunSink& s, unsigned threads) : mode(m), sink(s), pool(threads) {}
+    State(OutputMode m, RunSink& s, unsigned t) : mode(m), sink(s), threads(t) {}
+
+    WorkerPool& workers(bool full_batch) {
+        if (!pool) pool = std::make_unique<WorkerPool>(full_batch ? threads - 1 : 0);
+        return *pool;
+    }
 };
 
 FastEngine::FastEngine(const std::vector<int>& records, OutputMode mode, RunSink& sink,
                        unsigned threads) {
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    state_ = std::make_unique<State>(mode, sink, threads - 1);
+    state_ = std::make_unique<State>(mode, sink, threads);
     State& s = *state_;
     s.lanes.resize(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -362,7 +370,7 @@ void FastEngine::process_batch() {
     const std::size_t n = s.batch_size;
     const std::uint64_t pos0 = s.batch_position;
     const bool files = s.mode == OutputMode::files;
-    s.pool.run(s.lanes.size(), [&](std::size_t i) {
+    s.workers(n == BATCH).run(s.lanes.size(), [&](std::size_t i) {
         Lane& lane = s.lanes[s.by_cost[i]];
         if (files)
             lane.step<true>(b, n, pos0);
@@ -417,7 +425,7 @@ void FastEngine::merge_blocks() {
     const std::size_t spans = (s.batch_size + MERGE_SPAN - 1) / MERGE_SPAN;
     // Spans are formatted in parallel into a window of buffers and written in
     // order as soon as the next one is ready, by whichever thread gets there.
-    const std::size_t window = s.pool.size() + 2;
+    const std::size_t window = s.pool->size() + 2;
     if (s.formatted.size() < window) s.formatted.resize(window);
     std::vector<std::atomic<std::size_t>> ready(window);  // span + 1 when formatted
     std::atomic<std::size_t> written{0};
@@ -432,7 +440,7 @@ void FastEngine::merge_blocks() {
         }
         writing.unlock();
     };
-    s.pool.run(spans, [&](std::size_t j) {
+    s.pool->run(spans, [&](std::size_t j) {
         while (j >= written.load() + window) {
             write_ready();
             std::this_thread::yield();
