@@ -107,6 +107,12 @@ TEST(Differential, EveryGroupLetter) {
     expect_same("-qdmJKZ", input);
 }
 
+TEST(Differential, OffsetsUtf8AndJsonLines) {
+    const std::string input = mixed_input(150000, 7);
+    for (const char* options : {"-qdso0", "-qdsou0", "-qdj0", "-qpj0", "-qdmou0"})
+        expect_same(options, input);
+}
+
 TEST(Differential, CraftedShapes) {
     const auto pieces = text_pieces();
     std::string all;
