@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets in build-fuzz (clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs one of them for the given time,
 # starting from the committed seed corpus; new inputs are kept in
-# build-fuzz/corpus/TARGET, inputs that fail in build-fuzz/artifacts/.
+# build-fuzz/corpus/TARGET (or VELMORAT_FUZZ_CORPUS), inputs that fail in
+# build-fuzz/artifacts/.
 #   scripts/fuzz.sh command_line_fuzz|scanner_fuzz SECONDS [libFuzzer options...]
 # A replay of the seed corpus alone: scripts/fuzz.sh TARGET replay
 set -euo pipefail
@@ -36,7 +37,7 @@ if [ "$seconds" = replay ]; then
   exec "$build/tests/fuzz/$target" "$@" "$seeds"/*
 fi
 
-corpus=$build/corpus/$target
+corpus=${VELMORAT_FUZZ_CORPUS:-$build/corpus/$target}
 mkdir -p "$corpus" "$build/artifacts"
 exec "$build/tests/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 \
   -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
