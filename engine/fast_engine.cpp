@@ -398,7 +398,7 @@ thread_local MergeScratch t_scratch;
 void append_event(const RunSink& sink, std::string& out, const FastEngine::Lane& lane,
                   const Event& e) {
     sink.format_block(out, RunText{lane.record, lane.arena.data() + e.offset, e.count, e.first_byte,
-                                   e.last_byte});
+                                   e.first_byte + e.last_byte});
 }
 
 }  // namespace
