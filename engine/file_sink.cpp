@@ -65,64 +65,64 @@ void FileSink::check(OutputFile& f) {
 // A run streams into its file a few characters at a time, so in UTF-8 a
 // high surrogate at the end of one piece is held until the next shows
 // whether its low half follows.
-void FileSink::put_text(OutputFile& f, const char16_t* chars, std::size_t count) {
+void FileSink::append_run_text(OutputFile& f, std::string& out, const char16_t* chars,
+                               std::size_t count) {
     if (!format_.utf8) {
-        f.buffer->put_utf16(chars, count);
+        append_utf16le(out, chars, count);
         return;
     }
-    scratch_.clear();
     if (f.held_high != 0) {
         if (count > 0 && is_low_surrogate(chars[0])) {
             const char16_t pair[2] = {f.held_high, chars[0]};
-            append_utf8(scratch_, pair, 2);
+            append_utf8(out, pair, 2);
             ++chars;
             --count;
         } else {
-            append_utf8(scratch_, &f.held_high, 1);
+            append_utf8(out, &f.held_high, 1);
         }
         f.held_high = 0;
     }
     if (count > 0 && is_high_surrogate(chars[count - 1])) f.held_high = chars[--count];
-    append_utf8(scratch_, chars, count);
-    f.buffer->put(scratch_.data(), scratch_.size());
+    append_utf8(out, chars, count);
 }
 
 // The run ended: a high surrogate still held stands alone.
-void FileSink::release_held(OutputFile& f) {
+void FileSink::append_held(OutputFile& f, std::string& out) {
     if (f.held_high == 0) return;
-    scratch_.clear();
-    append_utf8(scratch_, &f.held_high, 1);
+    append_utf8(out, &f.held_high, 1);
     f.held_high = 0;
-    f.buffer->put(scratch_.data(), scratch_.size());
 }
 
 void FileSink::open_run(const RunText& run) {
     OutputFile& f = file_of(run.record);
     if (!f.file.valid()) return;
-    release_held(f);
     scratch_.clear();
+    append_held(f, scratch_);
     append_ascii(scratch_, format_.utf8 ? "\n" : "\r\n", format_.utf8 ? 1 : 2, format_.utf8);
     if (format_.offsets) {
         append_offset_label(scratch_, file_offset(run.first_byte), format_.utf8);
         append_ascii(scratch_, "\t", 1, format_.utf8);
     }
+    append_run_text(f, scratch_, run.chars, run.count);
     f.buffer->put(scratch_.data(), scratch_.size());
-    put_text(f, run.chars, run.count);
     check(f);
 }
 
-void FileSink::extend_run(int record, char16_t c, std::uint64_t) {
-    OutputFile& f = *files_[record];
-    if (!f.file.valid()) return;
-    put_text(f, &c, 1);
-    check(f);
+void FileSink::extend_run(int record, char16_t c, std::uint64_t last_byte) {
+    extend_run_chars(record, &c, 1, last_byte);
 }
 
 void FileSink::extend_run_chars(int record, const char16_t* chars, std::size_t count,
                                 std::uint64_t) {
     OutputFile& f = *files_[record];
     if (!f.file.valid()) return;
-    put_text(f, chars, count);
+    if (format_.utf8) {
+        scratch_.clear();
+        append_run_text(f, scratch_, chars, count);
+        f.buffer->put(scratch_.data(), scratch_.size());
+    } else {
+        f.buffer->put_utf16(chars, count);
+    }
     check(f);
 }
 
@@ -130,7 +130,9 @@ void FileSink::close_all() {
     for (auto it = open_order_.rbegin(); it != open_order_.rend(); ++it) {
         OutputFile& f = *files_[*it];
         if (f.file.valid()) {
-            release_held(f);
+            scratch_.clear();
+            append_held(f, scratch_);
+            f.buffer->put(scratch_.data(), scratch_.size());
             f.buffer->flush();
             check(f);
             platform::close_file(f.file);

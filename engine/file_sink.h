@@ -46,8 +46,8 @@ class FileSink final : public RunSink {
 
     OutputFile& file_of(int record);
     void check(OutputFile& f);
-    void put_text(OutputFile& f, const char16_t* chars, std::size_t count);
-    void release_held(OutputFile& f);
+    void append_run_text(OutputFile& f, std::string& out, const char16_t* chars, std::size_t count);
+    void append_held(OutputFile& f, std::string& out);
 
     OutputBuffer& console_;
     TextFormat format_;
