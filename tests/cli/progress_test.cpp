@@ -25,6 +25,10 @@ std::filesystem::path sparse_file(const TempDir& dir, std::uint64_t size, const 
     return path;
 }
 
+// A bare container may hand out no pseudo-terminals.
+#define REQUIRE_PSEUDO_TERMINALS() \
+    if (!pseudo_terminals_available()) GTEST_SKIP() << "no pseudo-terminals here"
+
 // "\r", blanks, "\r": the display taken off the screen.
 bool is_erase(const std::string& bytes) {
     return bytes.size() >= 3 && bytes.front() == '\r' && bytes.back() == '\r' &&
@@ -65,6 +69,7 @@ Screen read_screen(const std::string& t) {
 }
 
 TEST(Progress, OnATerminalForALargeDumpAndErasedAtTheEnd) {
+    REQUIRE_PSEUDO_TERMINALS();
     TempDir dir;
     sparse_file(dir, 65 * MiB, "Hello progress\n");
     const TerminalRun shown =
@@ -89,6 +94,7 @@ TEST(Progress, OnATerminalForALargeDumpAndErasedAtTheEnd) {
 }
 
 TEST(Progress, NeitherForSmallFilesNorProbesNorFileMode) {
+    REQUIRE_PSEUDO_TERMINALS();
     TempDir dir;
     sparse_file(dir, 64 * MiB, "Hello progress\n");  // not larger than 64 MiB
     EXPECT_EQ(run_on_terminal(VELMORAT_EXE, {"-qds8", "big.bin"}, dir.path(), false).terminal, "");
@@ -104,6 +110,7 @@ TEST(Progress, NeitherForSmallFilesNorProbesNorFileMode) {
 }
 
 TEST(Progress, StepsAsideBeforeOutputOnTheSameTerminal) {
+    REQUIRE_PSEUDO_TERMINALS();
     // enough text at the start that output is written while the scan goes on
     std::string text;
     while (text.size() < 3 * MiB) text += "a line of text to be found\n";

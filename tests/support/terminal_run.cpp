@@ -25,6 +25,14 @@ void drain(int master, std::string& into) {
 
 }  // namespace
 
+bool pseudo_terminals_available() {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) return false;
+    const bool usable = ::grantpt(master) == 0 && ::unlockpt(master) == 0;
+    ::close(master);
+    return usable;
+}
+
 TerminalRun run_on_terminal(const std::string& exe, const std::vector<std::string>& args,
                             const std::filesystem::path& dir, bool stdout_on_terminal) {
     TerminalRun run;

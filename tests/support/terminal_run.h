@@ -15,6 +15,9 @@ struct TerminalRun {
     int status = -1;
 };
 
+// Whether this machine hands out pseudo-terminals (a bare container may not).
+bool pseudo_terminals_available();
+
 // The terminal is in raw mode, so its bytes arrive untranslated. Fails the
 // test (and returns status -1) when no pseudo-terminal can be had.
 TerminalRun run_on_terminal(const std::string& exe, const std::vector<std::string>& args,
