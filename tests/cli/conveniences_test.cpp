@@ -182,7 +182,7 @@ TEST(JsonLines, OneObjectPerBlockOfSWithOffsetLengthNamesAndText) {
         input += "Plain text " + std::to_string(i) + "\x01" +
                  "Stra\xC3\x9F"
                  "e \xE4\xB8\xAD\xE6\x96\x87\x02" +
-                 std::string("w\0i\0d\0e\0 \0s\0t\0r\0\0\0", 20) + "\xc8\x85\x93\x93\x96\x40\xff" +
+                 std::string("w\0i\0d\0e\0 \0s\0t\0r\0\0\0", 19) + "\xc8\x85\x93\x93\x96\x40\xff" +
                  std::string(i * 13, 'L') + "\x03 \"quoted\\\" ";
     TempDir dir;
     dir.write("in.bin", input);
