@@ -331,13 +331,13 @@ TableSpec t61_table() {
         if (!first_bytes[e.bytes[0]]) first_bytes[e.bytes[0]] = true, ++root_children;
     require_count(label, "root children", T61_ROOT_CHILDREN, root_children);
 
-    TableSpec spec;
-    spec.record = 76;
-    spec.label = label;
-    spec.entries = std::move(entries);
-    spec.expected_entries = T61_ENTRIES;
-    spec.expected_nodes = T61_NODES;
-    return spec;
+    TableSpec made_table;
+    made_table.record = 76;
+    made_table.label = label;
+    made_table.entries = std::move(entries);
+    made_table.expected_entries = T61_ENTRIES;
+    made_table.expected_nodes = T61_NODES;
+    return made_table;
 }
 
 // What each table's text says besides its count.
@@ -396,13 +396,13 @@ void check_telling_values(const TableSpec& t) {
 std::vector<TableSpec> full_grid_tables() {
     std::vector<TableSpec> out;
     for (GridTable& g : one_byte_grid_tables()) {
-        TableSpec spec;
-        spec.record = g.record;
-        spec.label = g.label;
-        spec.entries = one_byte_entries(g.map);
-        spec.expected_entries = g.entries;
-        spec.expected_nodes = g.entries + 1;
-        out.push_back(std::move(spec));
+        TableSpec made_table;
+        made_table.record = g.record;
+        made_table.label = g.label;
+        made_table.entries = one_byte_entries(g.map);
+        made_table.expected_entries = g.entries;
+        made_table.expected_nodes = g.entries + 1;
+        out.push_back(std::move(made_table));
     }
     out.push_back(t61_table());
 

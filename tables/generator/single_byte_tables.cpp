@@ -326,13 +326,13 @@ std::vector<TableSpec> single_byte_tables() {
             require_count(t.label, "code points of its letter block", r.count, in_range);
         }
         total += entries.size();
-        TableSpec spec;
-        spec.record = t.record;
-        spec.label = t.label;
-        spec.entries = std::move(entries);
-        spec.expected_entries = t.entries;
-        spec.expected_nodes = t.entries + 1;
-        out.push_back(std::move(spec));
+        TableSpec made_table;
+        made_table.record = t.record;
+        made_table.label = t.label;
+        made_table.entries = std::move(entries);
+        made_table.expected_entries = t.entries;
+        made_table.expected_nodes = t.entries + 1;
+        out.push_back(std::move(made_table));
     }
     require_count("single-byte tables", "tables", 86, out.size());
     require_count("single-byte tables", "entries", SINGLE_BYTE_TOTAL_ENTRIES, total);
