@@ -14,14 +14,6 @@ namespace {
 // Every slot selected, dump mode, standard output.
 const char* const ALL_SLOTS = "-qds0";
 
-// The texts of the blocks that one encoding wrote, in order.
-std::vector<std::u16string> texts_of(const std::string& out, const std::u16string& name) {
-    std::vector<std::u16string> texts;
-    for (const auto& [block_name, text] : split_blocks(out))
-        if (block_name == name) texts.push_back(text);
-    return texts;
-}
-
 // The names under which a text came out whole.
 std::set<std::u16string> names_with(const std::string& out, const std::u16string& text) {
     std::set<std::u16string> names;
@@ -189,7 +181,7 @@ TEST(SingleByteExecutable, WhatBreaksARun) {
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.what);
         const RunResult r = run_on_bytes(ALL_SLOTS, c.input);
-        EXPECT_EQ(texts_of(r.out, c.name), c.texts);
+        EXPECT_EQ(texts_under(r.out, c.name), c.texts);
     }
 }
 
@@ -197,10 +189,10 @@ TEST(SingleByteExecutable, VisualAndLogicalHebrewWriteTheSameText) {
     std::string bytes;
     for (int b = 0x20; b < 0x100; ++b) bytes += static_cast<char>(b);
     const RunResult r = run_on_bytes(ALL_SLOTS, bytes);
-    const auto visual = texts_of(r.out, u"iso-8859-8,ISO 8859-8 Hebrew; Hebrew (ISO-Visual)");
+    const auto visual = texts_under(r.out, u"iso-8859-8,ISO 8859-8 Hebrew; Hebrew (ISO-Visual)");
     ASSERT_EQ(visual.size(), 1u);
     EXPECT_EQ(visual[0].size(), 224u);
-    EXPECT_EQ(texts_of(r.out, u"iso-8859-8-i,ISO 8859-8 Hebrew; Hebrew (ISO-Logical)"), visual);
+    EXPECT_EQ(texts_under(r.out, u"iso-8859-8-i,ISO 8859-8 Hebrew; Hebrew (ISO-Logical)"), visual);
 }
 
 }  // namespace

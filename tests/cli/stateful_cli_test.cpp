@@ -23,14 +23,6 @@ const std::u16string ISCII_DE = u"x-iscii-de,ISCII Devanagari";
 const std::u16string ISCII_BE = u"x-iscii-be,ISCII Bengali";
 const std::u16string ISCII_AS = u"x-iscii-as,ISCII Assamese";
 
-// The texts of the blocks that one encoding wrote, in order.
-std::vector<std::u16string> texts_of(const std::string& out, const std::u16string& name) {
-    std::vector<std::u16string> texts;
-    for (const auto& [block_name, text] : split_blocks(out))
-        if (block_name == name) texts.push_back(text);
-    return texts;
-}
-
 std::string repeat(const std::string& s, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += s;
@@ -59,7 +51,7 @@ TEST(StatefulCli, Utf7LoneCharactersMakeAString) {
         SCOPED_TRACE(c.what);
         const RunResult r = run_on_bytes("-qds7", c.input);
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(texts_of(r.out, UTF7), c.expected);
+        EXPECT_EQ(texts_under(r.out, UTF7), c.expected);
     }
 }
 
@@ -68,26 +60,26 @@ TEST(StatefulCli, Iso2022JapaneseDecodesOnlyLoneCharacters) {
     const RunResult lone = run_on_bytes("-qdsJ", repeat(lone_ichi, 4));
     for (const std::u16string& name : {JP_NO_KANA, JP_KANA, JP_KANA_SO}) {
         SCOPED_TRACE(narrow(name));
-        EXPECT_EQ(texts_of(lone.out, name), Texts{u"\u4E00\u4E00\u4E00\u4E00"});
+        EXPECT_EQ(texts_under(lone.out, name), Texts{u"\u4E00\u4E00\u4E00\u4E00"});
     }
     // four characters in one designation: only the ASCII of the later pairs
     const RunResult shared = run_on_bytes("-qdsJ", "\x1B$B0l0l0l0l\x1B(B");
     for (const std::u16string& name : {JP_NO_KANA, JP_KANA, JP_KANA_SO}) {
         SCOPED_TRACE(narrow(name));
-        EXPECT_EQ(texts_of(shared.out, name), Texts{u"l0l0l"});
+        EXPECT_EQ(texts_under(shared.out, name), Texts{u"l0l0l"});
     }
     // halfwidth katakana: the fullwidth cell in slot 114, ESC ( I in 115
     const RunResult kana =
         run_on_bytes("-qdsJ", repeat("\x1B$B%\"\x1B(B", 2) + repeat("\x1B(I1\x1B(B", 2));
-    EXPECT_EQ(texts_of(kana.out, JP_NO_KANA), Texts{});
-    EXPECT_EQ(texts_of(kana.out, JP_KANA), Texts{u"\u30A2\u30A2\uFF71\uFF71"});
+    EXPECT_EQ(texts_under(kana.out, JP_NO_KANA), Texts{});
+    EXPECT_EQ(texts_under(kana.out, JP_KANA), Texts{u"\u30A2\u30A2\uFF71\uFF71"});
 }
 
 TEST(StatefulCli, Iso2022KoreanShiftedRunFallsBackToAscii) {
     const RunResult r = run_on_bytes("-qdsK",
                                      "\x1B$)C\x0E!!!!!\"\x0F"
                                      "A");
-    EXPECT_EQ(texts_of(r.out, KR), Texts{u"\u3000!!!\""});
+    EXPECT_EQ(texts_under(r.out, KR), Texts{u"\u3000!!!\""});
 }
 
 TEST(StatefulCli, Iso2022TraditionalChineseBothPlanes) {
@@ -96,29 +88,29 @@ TEST(StatefulCli, Iso2022TraditionalChineseBothPlanes) {
         "D!";
     const std::string plane2 = "\x1B$*H\x0E!!";
     const RunResult r = run_on_bytes("-qdsZ", repeat(plane1_ichi + plane2, 2));
-    EXPECT_EQ(texts_of(r.out, TW), Texts{u"\u4E00\u4E42\u4E00\u4E42"});
+    EXPECT_EQ(texts_under(r.out, TW), Texts{u"\u4E00\u4E42\u4E00\u4E42"});
 }
 
 TEST(StatefulCli, HzTildeForms) {
-    EXPECT_EQ(texts_of(run_on_bytes("-qdsZ", "~{R;~~ab").out, HZ), Texts{u"\u4E00~ab"});
+    EXPECT_EQ(texts_under(run_on_bytes("-qdsZ", "~{R;~~ab").out, HZ), Texts{u"\u4E00~ab"});
     // "~}" decodes to nothing and breaks the run
-    EXPECT_EQ(texts_of(run_on_bytes("-qdsZ", "~{R;~}~~ab").out, HZ), Texts{});
+    EXPECT_EQ(texts_under(run_on_bytes("-qdsZ", "~{R;~}~~ab").out, HZ), Texts{});
 }
 
 TEST(StatefulCli, IsciiNuktaAndScriptSwitch) {
     // A1 alone is a character, so A1 E9 is two, never U+0950
     const RunResult nukta = run_on_bytes("-qds0", "\xA1\xE9\xA1\xE9");
-    EXPECT_EQ(texts_of(nukta.out, ISCII_DE), Texts{u"\u0901\u093C\u0901\u093C"});
+    EXPECT_EQ(texts_under(nukta.out, ISCII_DE), Texts{u"\u0901\u093C\u0901\u093C"});
 
     const RunResult switched = run_on_bytes("-qds0", "\xEF\x43\xB3\xB3\xB3\xB3");
     // the switch covers one character, the rest is Devanagari again
-    EXPECT_EQ(texts_of(switched.out, ISCII_DE), Texts{u"\u0995\u0915\u0915\u0915"});
+    EXPECT_EQ(texts_under(switched.out, ISCII_DE), Texts{u"\u0995\u0915\u0915\u0915"});
     // in the Bengali table the switch to its own script is no sequence
-    EXPECT_EQ(texts_of(switched.out, ISCII_BE), Texts{u"\u0995\u0995\u0995\u0995"});
+    EXPECT_EQ(texts_under(switched.out, ISCII_BE), Texts{u"\u0995\u0995\u0995\u0995"});
     // Assamese has no default script: only the switched character decodes
-    EXPECT_EQ(texts_of(switched.out, ISCII_AS), Texts{});
+    EXPECT_EQ(texts_under(switched.out, ISCII_AS), Texts{});
     const RunResult assamese = run_on_bytes("-qds0", repeat("\xEF\x43\xB3", 4));
-    EXPECT_EQ(texts_of(assamese.out, ISCII_AS), Texts{u"\u0995\u0995\u0995\u0995"});
+    EXPECT_EQ(texts_under(assamese.out, ISCII_AS), Texts{u"\u0995\u0995\u0995\u0995"});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -133,6 +134,24 @@ std::vector<std::pair<std::u16string, std::u16string>> split_blocks(const std::s
         at = next;
     }
     return blocks;
+}
+
+std::vector<std::u16string> texts_under(const std::string& out, const std::u16string& name) {
+    std::vector<std::u16string> texts;
+    for (const auto& [block_name, text] : split_blocks(out))
+        if (block_name == name) texts.push_back(text);
+    return texts;
+}
+
+std::string hex_bytes(const char* hex) {
+    std::string out;
+    unsigned byte = 0;
+    int n = 0;
+    while (std::sscanf(hex, " %2x%n", &byte, &n) == 1) {
+        out.push_back(static_cast<char>(byte));
+        hex += n;
+    }
+    return out;
 }
 
 std::string narrow(const std::u16string& text) {

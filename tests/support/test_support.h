@@ -64,6 +64,10 @@ std::string output_block(const std::u16string& name, const std::u16string& text)
 // Blocks of a standard-output stream as (name, text) pairs; for readable
 // comparisons.
 std::vector<std::pair<std::u16string, std::u16string>> split_blocks(const std::string& out);
+// The texts of the blocks written under one name, in output order.
+std::vector<std::u16string> texts_under(const std::string& out, const std::u16string& name);
+// "81 5C" -> those two bytes.
+std::string hex_bytes(const char* hex);
 // A UTF-16 text as UTF-8, for failure messages.
 std::string narrow(const std::u16string& text);
 

@@ -22,18 +22,6 @@ using gen::CodeList;
 using gen::CodePage;
 using gen::TableSet;
 
-// "81 5C" -> the two bytes.
-std::string hex_bytes(const char* text) {
-    std::string out;
-    unsigned byte = 0;
-    int n = 0;
-    while (std::sscanf(text, " %2x%n", &byte, &n) == 1) {
-        out.push_back(static_cast<char>(byte));
-        text += n;
-    }
-    return out;
-}
-
 std::string describe(const std::vector<DecodedChar>& chars) {
     std::string s;
     char buf[48];
