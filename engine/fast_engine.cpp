@@ -133,18 +133,46 @@ struct FastEngine::Lane {
         while (i < n) {
             while (i < n && map[b[i]] == 0) ++i;
             if (i == n) break;
-            const std::size_t s = i;
-            while (i < n && map[b[i]] != 0) ++i;
-            emit<FILES>(pos0 + s, 1, static_cast<char16_t>(map[b[s]]));
+            emit<FILES>(pos0 + i, 1, static_cast<char16_t>(map[b[i]]));
+            ++i;
             if (!run.chars) continue;
             if constexpr (FILES) {
-                for (std::size_t k = s + 1; k < i; ++k)
-                    emit<FILES>(pos0 + k, 1, static_cast<char16_t>(map[b[k]]));
+                for (; i < n && map[b[i]] != 0; ++i)
+                    emit<FILES>(pos0 + i, 1, static_cast<char16_t>(map[b[i]]));
             } else {
-                append_adjacent_blocks(b + s + 1, i - s - 1, pos0 + s + 1, [map](std::uint8_t c) {
-                    return static_cast<char16_t>(map[c]);
-                });
+                i = append_mapped(b, n, i, pos0);
             }
+        }
+    }
+
+    // The mapped bytes from b[i] on continue the run: converted straight into
+    // the run buffer, a full buffer written as a block. Returns where they end.
+    std::size_t append_mapped(const std::uint8_t* b, std::size_t n, std::size_t i,
+                              std::uint64_t pos0) {
+        const std::uint16_t* map = table.map;
+        for (;;) {
+            if (run.length == RUN_CAPACITY) {
+                if (i == n || map[b[i]] == 0) return i;
+                trigger = pos0 + i;
+                write_block(RunText{record, run.chars, run.length, run.first_byte, run.last_end});
+                run.length = 0;
+                run.continues_block = true;
+                run.first_byte = pos0 + i;
+            }
+            char16_t* out = run.chars + run.length;
+            const std::size_t room = std::min<std::size_t>(RUN_CAPACITY - run.length, n - i);
+            std::size_t k = 0;
+            for (; k < room; ++k) {
+                const std::uint16_t c = map[b[i + k]];
+                if (c == 0) break;
+                out[k] = static_cast<char16_t>(c);
+            }
+            if (k > 0) {
+                run.length += static_cast<std::uint32_t>(k);
+                i += k;
+                run.last_end = pos0 + i - 1;
+            }
+            if (run.length < RUN_CAPACITY) return i;
         }
     }
 
