@@ -23,11 +23,15 @@ case "$target" in
 esac
 
 build=${VELMORAT_FUZZ_BUILD:-build-fuzz}
-if [ ! -f "$build/CMakeCache.txt" ]; then
+mkdir -p "$build"
+# quiet unless the build fails
+if ! { [ -f "$build/CMakeCache.txt" ] ||
   CC=${CC:-clang} CXX=${CXX:-clang++} cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELMORAT_FUZZ=ON -DVELMORAT_TESTS=OFF >/dev/null
+    -DVELMORAT_FUZZ=ON -DVELMORAT_TESTS=OFF; } >"$build/fuzz-build.log" 2>&1 ||
+  ! cmake --build "$build" --parallel "$(nproc)" --target "$target" >>"$build/fuzz-build.log" 2>&1; then
+  cat "$build/fuzz-build.log" >&2
+  exit 1
 fi
-cmake --build "$build" --parallel "$(nproc)" --target "$target" >/dev/null
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:abort_on_error=1:print_stacktrace=1}
