@@ -9,8 +9,9 @@ OutputBuffer::OutputBuffer(WriteFunction write, void* context, std::size_t capac
 
 void OutputBuffer::put(const void* data, std::size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
-    if (size >= capacity_) {
-        // large pieces go straight out, after what is held
+    if (size >= capacity_ / 16) {
+        // large pieces go straight out, after what is held: copying them
+        // first would cost more than the write
         flush();
         if (!failed()) status_ = write_(context_, p, size);
         return;
