@@ -7,6 +7,8 @@ namespace velmorat {
 
 ScanEnd scan_input(platform::File input, bool probe, ScanEngine& engine, std::size_t read_size,
                    bool (*stop)(void*), void* stop_context, ScanProgress* progress) {
+    // The display shows from the start, before any output is written.
+    if (progress) progress->advanced(0);
     const std::uint8_t lead_in[LEAD_IN] = {};
     engine.scan(lead_in, LEAD_IN, 0);
     std::uint64_t position = LEAD_IN;
