@@ -368,10 +368,16 @@ FastEngine::FastEngine(const std::vector<int>& records, OutputMode mode, RunSink
         s.lanes[i].table = fast_table(records[i]);
         s.by_cost.push_back(i);
     }
-    // the walks through rows cost most, the byte maps least
-    std::stable_sort(s.by_cost.begin(), s.by_cost.end(), [&](std::size_t a, std::size_t b) {
-        return s.lanes[a].table.kind > s.lanes[b].table.kind;
-    });
+    // Costly walks first, so that the last tasks of a batch are short ones:
+    // rows, then pairs that skip nothing, byte maps, and the skipping pairs.
+    const auto cost = [&](std::size_t l) {
+        const FastTable& t = s.lanes[l].table;
+        if (t.kind == FAST_ROWS) return 3;
+        if (t.kind == FAST_BYTE_MAP) return 1;
+        return t.pair_skip == SKIP_NONE ? 2 : 0;
+    };
+    std::stable_sort(s.by_cost.begin(), s.by_cost.end(),
+                     [&](std::size_t a, std::size_t b) { return cost(a) > cost(b); });
     s.file_opened.assign(records.size(), false);
 }
 
