@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "families.h"
+
 namespace velmorat::gen {
 namespace {
 
@@ -42,6 +46,27 @@ TEST(BuildTrie, EmptyListGivesABareRoot) {
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes[0].first_child, 1u);
     EXPECT_EQ(nodes[0].child_count, 0);
+}
+
+}  // namespace
+}  // namespace velmorat::gen
+
+namespace velmorat::gen {
+namespace {
+
+// Node counts of generated tables follow from the numbering alone: 1 + first
+// bytes + entries for two-byte tables, more for UTF-8's three-byte paths.
+TEST(BuildTrie, UnicodeTablesHaveTheirNodeCounts) {
+    const std::vector<std::pair<std::string, std::size_t>> expected = {
+        {"utf-8", 64463}, {"ULE01", 193},   {"UBE01", 98},   {"ULE03", 353},
+        {"UBE49", 11326}, {"ULE51", 29045}, {"ULE50", 1041}, {"UBE50", 789}};
+    const auto tables = unicode_tables();
+    for (const auto& [label, nodes] : expected) {
+        const auto it = std::find_if(tables.begin(), tables.end(),
+                                     [&](const TableSpec& t) { return t.label == label; });
+        ASSERT_NE(it, tables.end()) << label;
+        EXPECT_EQ(build_trie(it->entries).size(), nodes) << label;
+    }
 }
 
 }  // namespace
