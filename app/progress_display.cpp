@@ -1,5 +1,6 @@
 #include "app/progress_display.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -63,7 +64,7 @@ void ProgressDisplay::advanced(std::uint64_t done) {
     // Blanks cover what is left of a longer line drawn before.
     const std::size_t cover = width_ > text.size() ? width_ - text.size() : 0;
     write_("\r" + text + std::string(cover, ' ') + std::string(cover, '\b'));
-    width_ = text.size();
+    width_ = std::max(width_, text.size());  // what the line now covers
     drawn_ms_ = now;
     ever_drawn_ = true;
 }
