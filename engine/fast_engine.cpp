@@ -221,12 +221,19 @@ struct FastEngine::Lane {
         row = r;
     }
 
+    // The byte after lead byte number `lead`, at `position`: a character or
+    // nothing; either way the walk is back at the root.
+    template <bool FILES>
+    void after_lead(std::uint32_t lead, std::uint8_t byte, std::uint64_t position) {
+        const std::uint16_t c = table.pairs[static_cast<std::size_t>(lead - 1) * 256 + byte];
+        if (c != 0) emit<FILES>(position, 2, static_cast<char16_t>(c));
+    }
+
     // A pair table with few lead bytes and no one-byte entries: at the root,
     // every byte up to the next lead byte is dropped.
     template <bool FILES>
     void step_pairs_to_lead(const std::uint8_t* b, std::size_t n, std::uint64_t pos0) {
         const std::uint32_t* root = table.pair_root;
-        const std::uint16_t* pairs = table.pairs;
         const std::uint8_t* flags = table.pair_flags;
         std::uint32_t lead = row;
         std::size_t i = 0;
@@ -237,8 +244,7 @@ struct FastEngine::Lane {
                 lead = root[b[i++]];
                 continue;
             }
-            const std::uint16_t c = pairs[static_cast<std::size_t>(lead - 1) * 256 + b[i]];
-            if (c != 0) emit<FILES>(pos0 + i, 2, static_cast<char16_t>(c));
+            after_lead<FILES>(lead, b[i], pos0 + i);
             lead = 0;
             ++i;
         }
@@ -253,7 +259,6 @@ struct FastEngine::Lane {
     template <bool FILES>
     void step_pairs_to_stop(const std::uint8_t* b, std::size_t n, std::uint64_t pos0) {
         const std::uint32_t* root = table.pair_root;
-        const std::uint16_t* pairs = table.pairs;
         const std::uint8_t* flags = table.pair_flags;
         std::uint32_t lead = row;
         std::size_t i = 0;
@@ -275,8 +280,7 @@ struct FastEngine::Lane {
             if (lead == 0) {
                 lead = root[b[i]];  // a lead byte, or nothing
             } else {
-                const std::uint16_t c = pairs[static_cast<std::size_t>(lead - 1) * 256 + b[i]];
-                if (c != 0) emit<FILES>(pos0 + i, 2, static_cast<char16_t>(c));
+                after_lead<FILES>(lead, b[i], pos0 + i);
                 lead = 0;
             }
             ++i;
@@ -289,7 +293,6 @@ struct FastEngine::Lane {
         if (table.pair_skip == SKIP_TO_LEAD) return step_pairs_to_lead<FILES>(b, n, pos0);
         if (table.pair_skip == SKIP_TO_STOP) return step_pairs_to_stop<FILES>(b, n, pos0);
         const std::uint32_t* root = table.pair_root;
-        const std::uint16_t* pairs = table.pairs;
         std::uint32_t lead = row;  // 0 at the root, else lead number
         for (std::size_t i = 0; i < n; ++i) {
             if (lead == 0) {
@@ -312,8 +315,7 @@ struct FastEngine::Lane {
                     }
                 }
             } else {
-                const std::uint16_t c = pairs[static_cast<std::size_t>(lead - 1) * 256 + b[i]];
-                if (c != 0) emit<FILES>(pos0 + i, 2, static_cast<char16_t>(c));
+                after_lead<FILES>(lead, b[i], pos0 + i);
                 lead = 0;
             }
         }
