@@ -105,27 +105,6 @@ struct FastEngine::Lane {
     }
 
     // Adjacent one-byte characters after a first one already collected.
-    // char_of(byte) is the character of a one-byte sequence.
-    template <class CharOf>
-    void append_adjacent_blocks(const std::uint8_t* bytes, std::size_t count,
-                                std::uint64_t position, CharOf char_of) {
-        std::size_t k = 0;
-        while (k < count) {
-            if (run.length == RUN_CAPACITY) {
-                trigger = position + k;
-                write_block(RunText{record, run.chars, run.length, run.first_byte, run.last_end});
-                run.length = 0;
-                run.continues_block = true;
-                run.first_byte = position + k;
-            }
-            const std::size_t n = std::min<std::size_t>(count - k, RUN_CAPACITY - run.length);
-            for (std::size_t j = 0; j < n; ++j) run.chars[run.length + j] = char_of(bytes[k + j]);
-            run.length += static_cast<std::uint32_t>(n);
-            k += n;
-            run.last_end = position + k - 1;
-        }
-    }
-
     template <bool FILES>
     void step_map(const std::uint8_t* b, std::size_t n, std::uint64_t pos0) {
         const std::uint16_t* map = table.map;
@@ -140,19 +119,21 @@ struct FastEngine::Lane {
                 for (; i < n && map[b[i]] != 0; ++i)
                     emit<FILES>(pos0 + i, 1, static_cast<char16_t>(map[b[i]]));
             } else {
-                i = append_mapped(b, n, i, pos0);
+                i = append_one_byte_chars(b, n, i, pos0, [map](std::uint8_t c) { return map[c]; });
             }
         }
     }
 
-    // The mapped bytes from b[i] on continue the run: converted straight into
-    // the run buffer, a full buffer written as a block. Returns where they end.
-    std::size_t append_mapped(const std::uint8_t* b, std::size_t n, std::size_t i,
-                              std::uint64_t pos0) {
-        const std::uint16_t* map = table.map;
+    // The one-byte characters from b[i] on continue the run: converted
+    // straight into the run buffer, a full buffer written as a block.
+    // char_of(byte) is the byte's character, 0 when it is none. Returns where
+    // they end.
+    template <class CharOf>
+    std::size_t append_one_byte_chars(const std::uint8_t* b, std::size_t n, std::size_t i,
+                                      std::uint64_t pos0, CharOf char_of) {
         for (;;) {
             if (run.length == RUN_CAPACITY) {
-                if (i == n || map[b[i]] == 0) return i;
+                if (i == n || char_of(b[i]) == 0) return i;
                 trigger = pos0 + i;
                 write_block(RunText{record, run.chars, run.length, run.first_byte, run.last_end});
                 run.length = 0;
@@ -163,7 +144,7 @@ struct FastEngine::Lane {
             const std::size_t room = std::min<std::size_t>(RUN_CAPACITY - run.length, n - i);
             std::size_t k = 0;
             for (; k < room; ++k) {
-                const std::uint16_t c = map[b[i + k]];
+                const auto c = char_of(b[i + k]);
                 if (c == 0) break;
                 out[k] = static_cast<char16_t>(c);
             }
@@ -200,17 +181,14 @@ struct FastEngine::Lane {
                 if constexpr (!FILES) {
                     // from the root, one-byte characters that follow continue the run
                     constexpr std::uint32_t ONE_BYTE = EMIT | 1u << 16;
-                    std::size_t k = i + 1;
-                    if (r == 0 && run.chars) {
-                        while (k < n && (rows[b[k]] & 0xFFFF0000u) == ONE_BYTE) ++k;
-                        if (k > i + 1) {
-                            append_adjacent_blocks(
-                                b + i + 1, k - i - 1, pos0 + i + 1, [rows](std::uint8_t c) {
-                                    return static_cast<char16_t>(rows[c] & 0xFFFF);
-                                });
-                            i = k - 1;
-                        }
-                    }
+                    if (r == 0 && run.chars)
+                        i = append_one_byte_chars(b, n, i + 1, pos0,
+                                                  [rows](std::uint8_t c) {
+                                                      return (rows[c] & 0xFFFF0000u) == ONE_BYTE
+                                                                 ? rows[c] & 0xFFFF
+                                                                 : 0;
+                                                  }) -
+                            1;
                 }
                 r = 0;
             } else {
@@ -304,15 +282,13 @@ struct FastEngine::Lane {
                 emit<FILES>(pos0 + i, 1, static_cast<char16_t>(t & 0xFFFF));
                 if constexpr (!FILES) {
                     // one-byte characters that follow continue the run
-                    std::size_t k = i + 1;
-                    while (k < n && (root[b[k]] & EMIT)) ++k;
-                    if (run.chars && k > i + 1) {
-                        append_adjacent_blocks(b + i + 1, k - i - 1, pos0 + i + 1,
-                                               [root](std::uint8_t c) {
-                                                   return static_cast<char16_t>(root[c] & 0xFFFF);
-                                               });
-                        i = k - 1;
-                    }
+                    if (run.chars)
+                        i = append_one_byte_chars(b, n, i + 1, pos0,
+                                                  [root](std::uint8_t c) {
+                                                      return (root[c] & EMIT) ? root[c] & 0xFFFF
+                                                                              : 0;
+                                                  }) -
+                            1;
                 }
             } else {
                 after_lead<FILES>(lead, b[i], pos0 + i);
