@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +69,12 @@ WriteStatus write_file(File file, const void* data, std::size_t size) {
         const ssize_t n = ::write(static_cast<int>(file.handle), p, size);
         if (n < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // a non-blocking descriptor that is full: wait until the
+                // reader takes some, as a blocking write would
+                pollfd ready{static_cast<int>(file.handle), POLLOUT, 0};
+                if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+            }
             return errno == EPIPE ? WriteStatus::closed_pipe : WriteStatus::failed;
         }
         p += n;

@@ -237,6 +237,43 @@ TEST_F(Faults, StandardOutputThatCannotBeWritten) {
     }
 }
 
+TEST_F(Faults, SlowReaderOfANonBlockingPipe) {
+    // Standard output may come non-blocking (a shared pipe whose other user
+    // set the flag): a full pipe then stalls the scan, and loses nothing.
+    TempDir dir;
+    dir.write("large", text_input(3 << 20));
+    const Spawned to_file = spawn_velmorat({"-qds8", "large"}, dir.path());
+    ASSERT_EQ(to_file.result.status, 0);
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        if (chdir(dir.path().c_str()) != 0) _exit(127);
+        execl(VELMORAT_EXE, VELMORAT_EXE, "-qds8", "large", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char piece[8192];
+    for (int reads = 0;; ++reads) {
+        // now and then the reader pauses, so the writer finds the pipe full
+        if (reads % 64 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const ssize_t n = read(fds[0], piece, sizeof piece);
+        if (n <= 0) break;
+        out.append(piece, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(out.size(), to_file.result.out.size());
+    EXPECT_TRUE(out == to_file.result.out);
+}
+
 TEST_F(Faults, OutputFileThatCannotBeWritten) {
     // the file opens, but every write to it fails (no space left)
     TempDir dir;

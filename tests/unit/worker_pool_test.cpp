@@ -1,0 +1,84 @@
+// The pool under pressure: more threads than cores, jobs back to back, most of
+// them tiny, so that workers come late to jobs and the caller often finishes a
+// job alone. Every task must run exactly once and every job must return.
+#include "engine/worker_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace velmorat::test {
+namespace {
+
+unsigned oversubscribed_workers() { return std::max(4u, 3 * std::thread::hardware_concurrency()); }
+
+// Runs `jobs` jobs of random sizes in [1, max_tasks]; every job's tasks count
+// their own runs in a fresh array, checked when the job returns.
+void run_counted_jobs(WorkerPool& pool, int jobs, std::size_t max_tasks, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<std::size_t> size(1, max_tasks);
+    for (int j = 0; j < jobs; ++j) {
+        const std::size_t count = size(rng);
+        auto runs = std::make_unique<std::atomic<int>[]>(count);
+        for (std::size_t i = 0; i < count; ++i) runs[i].store(0);
+        pool.run(count, [&](std::size_t i) {
+            ASSERT_LT(i, count);
+            runs[i].fetch_add(1);
+        });
+        for (std::size_t i = 0; i < count; ++i)
+            ASSERT_EQ(runs[i].load(), 1) << "job " << j << " of " << count << " tasks, task " << i;
+    }
+}
+
+TEST(WorkerPool, EveryTaskOnceInManySmallJobs) {
+    WorkerPool pool(oversubscribed_workers());
+    run_counted_jobs(pool, 20000, 4, 1);
+    run_counted_jobs(pool, 5000, 300, 2);
+}
+
+TEST(WorkerPool, SeveralPoolsSideBySide) {
+    // Pools in other threads compete for the cores, as scans side by side do.
+    std::vector<std::thread> callers;
+    for (unsigned p = 0; p < 4; ++p)
+        callers.emplace_back([p] {
+            WorkerPool pool(oversubscribed_workers() / 2);
+            run_counted_jobs(pool, 3000, 64, 10 + p);
+        });
+    for (auto& t : callers) t.join();
+}
+
+TEST(WorkerPool, TasksThatTakeTurnsSleepingAndSpinning) {
+    // Some tasks sleep, so the other threads go to sleep and are woken.
+    WorkerPool pool(oversubscribed_workers());
+    std::atomic<long> sum{0};
+    for (int j = 0; j < 200; ++j) {
+        const std::size_t count = 1 + j % 17;
+        pool.run(count, [&](std::size_t i) {
+            if (i % 5 == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+            sum.fetch_add(static_cast<long>(i) + 1);
+        });
+        if (j % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    long expected = 0;
+    for (int j = 0; j < 200; ++j) {
+        const long count = 1 + j % 17;
+        expected += count * (count + 1) / 2;
+    }
+    EXPECT_EQ(sum.load(), expected);
+}
+
+TEST(WorkerPool, NoWorkersAndEmptyJobs) {
+    WorkerPool pool(0);
+    EXPECT_EQ(pool.size(), 1u);
+    int runs = 0;
+    pool.run(0, [&](std::size_t) { ++runs; });
+    pool.run(3, [&](std::size_t) { ++runs; });
+    EXPECT_EQ(runs, 3);
+}
+
+}  // namespace
+}  // namespace velmorat::test
