@@ -69,7 +69,7 @@ int run_program(std::string command_line, bool slash_prefix, std::size_t read_si
     RunSink& sink = settings.multi_file_mode ? static_cast<RunSink&>(files)
                     : settings.json_mode     ? static_cast<RunSink&>(json)
                                              : static_cast<RunSink&>(blocks);
-    const std::unique_ptr<ScanEngine> engine = make_engine(stepped_records(settings), mode, sink);
+    const std::unique_ptr<ScanEngine> engine = make_engine(stepped_records(settings.selected), mode, sink);
 
     const ScanEnd end = scan_input(input, settings.probe_mode, *engine, read_size, stdout_failed,
                                    &out, progress.get());
