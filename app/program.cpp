@@ -16,6 +16,15 @@
 namespace velmorat {
 namespace {
 
+// A file that fails is told on standard error when it fails, between the
+// lines of the file list on standard output.
+class FileFailureMessages final : public FileFailureReport {
+  public:
+    void file_failed(const std::string& console_name) override {
+        write_message(cannot_write_file_message(console_name));
+    }
+};
+
 bool stdout_failed(void* context) { return static_cast<OutputBuffer*>(context)->failed(); }
 
 // Standard output, when it shares the terminal with the progress display:
@@ -64,12 +73,14 @@ int run_program(std::string command_line, bool slash_prefix, std::size_t read_si
     const TextFormat format{settings.offsets, settings.utf8};
     StdoutSink blocks(out, format);
     JsonSink json(out);
-    FileSink files(out, format);
+    FileFailureMessages file_failures;
+    FileSink files(out, file_failures, format);
     const OutputMode mode = settings.multi_file_mode ? OutputMode::files : OutputMode::blocks;
     RunSink& sink = settings.multi_file_mode ? static_cast<RunSink&>(files)
                     : settings.json_mode     ? static_cast<RunSink&>(json)
                                              : static_cast<RunSink&>(blocks);
-    const std::unique_ptr<ScanEngine> engine = make_engine(stepped_records(settings), mode, sink);
+    const std::unique_ptr<ScanEngine> engine =
+        make_engine(stepped_records(settings.selected), mode, sink);
 
     const ScanEnd end = scan_input(input, settings.probe_mode, *engine, read_size, stdout_failed,
                                    &out, progress.get());

@@ -8,9 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "engine/decoder_step.h"
 #include "engine/run_rules.h"
 #include "engine/worker_pool.h"
+#include "tables/decoder_step.h"
 #include "tables/fast_tables.h"
 
 namespace velmorat {

@@ -1,6 +1,5 @@
 #include "engine/file_sink.h"
 
-#include "cli/messages.h"
 #include "tables/catalogue.h"
 
 namespace velmorat {
@@ -59,7 +58,7 @@ void FileSink::check(OutputFile& f) {
     if (f.reported || (f.file.valid() && !f.buffer->failed())) return;
     f.reported = true;
     any_failed_ = true;
-    write_message(cannot_write_file_message(f.console_name));
+    failures_.file_failed(f.console_name);
 }
 
 // A run streams into its file a few characters at a time, so in UTF-8 a

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_failure_report.h"
 #include "engine/output_buffer.h"
 #include "engine/run_sink.h"
 #include "engine/text_encoding.h"
@@ -20,8 +21,9 @@ namespace velmorat {
 
 class FileSink final : public RunSink {
   public:
-    explicit FileSink(OutputBuffer& console, TextFormat format = {})
-        : console_(console), format_(format) {}
+    // failures hears of every file that fails, and must outlive the sink.
+    FileSink(OutputBuffer& console, FileFailureReport& failures, TextFormat format = {})
+        : console_(console), failures_(failures), format_(format) {}
     ~FileSink() override { close_all(); }
 
     void write_block(const RunText&) override {}
@@ -50,6 +52,7 @@ class FileSink final : public RunSink {
     void append_held(OutputFile& f, std::string& out);
 
     OutputBuffer& console_;
+    FileFailureReport& failures_;
     TextFormat format_;
     std::string scratch_;
     std::array<std::unique_ptr<OutputFile>, RECORD_COUNT> files_{};

@@ -1,6 +1,6 @@
 #include "engine/reference_engine.h"
 
-#include "engine/decoder_step.h"
+#include "tables/decoder_step.h"
 
 namespace velmorat {
 

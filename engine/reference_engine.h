@@ -6,7 +6,7 @@
 
 #include "engine/run_collector.h"
 #include "engine/scan_engine.h"
-#include "engine/trie_node.h"
+#include "tables/trie_node.h"
 
 namespace velmorat {
 

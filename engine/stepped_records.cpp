@@ -2,11 +2,11 @@
 
 namespace velmorat {
 
-std::vector<int> stepped_records(const Settings& settings) {
+std::vector<int> stepped_records(const std::array<bool, SLOT_COUNT>& selected) {
     std::vector<int> records;
     std::vector<bool> seen(RECORD_COUNT);
     for (int slot = 0; slot < SLOT_COUNT; ++slot) {
-        if (!settings.selected[slot]) continue;
+        if (!selected[slot]) continue;
         const int record = slot_record(slot);
         if (seen[record]) continue;
         seen[record] = true;

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "engine/trie_node.h"
 #include "tables/fast_format.h"
+#include "tables/trie_node.h"
 
 namespace velmorat {
 

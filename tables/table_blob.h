@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/trie_node.h"
+#include "tables/trie_node.h"
 
 namespace velmorat {
 

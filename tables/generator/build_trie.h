@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/trie_node.h"
+#include "tables/trie_node.h"
 #include "trie_entry.h"
 
 namespace velmorat::gen {

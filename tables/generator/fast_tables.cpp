@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "generator_check.h"
+#include "tables/decoder_step.h"
 #include "tables/fast_format.h"
 
 namespace velmorat::gen {
@@ -32,27 +33,6 @@ bool pair_table(const std::vector<TrieNode>& t) {
         if (n.depth == 2 && (n.child_count != 0 || n.value == NO_VALUE)) return false;
     }
     return true;
-}
-
-// What the walk does from node s on byte b: the same steps the program takes.
-struct Step {
-    bool emitted;
-    std::uint32_t depth, code_point, next;
-};
-
-Step simulate(const std::vector<TrieNode>& t, std::uint32_t s, std::uint8_t b) {
-    std::uint32_t cur = s;
-    for (;;) {
-        const TrieNode& node = t[cur];
-        for (std::uint32_t i = node.first_child; i < node.first_child + node.child_count; ++i) {
-            if (t[i].byte != b) continue;
-            if (t[i].value != NO_VALUE)
-                return {true, t[i].depth, static_cast<std::uint32_t>(t[i].value), 0};
-            return {false, 0, 0, i};
-        }
-        cur = node.fail;
-        if (cur == 0) return {false, 0, 0, 0};
-    }
 }
 
 }  // namespace
@@ -131,14 +111,16 @@ void write_fast_tables(const std::vector<std::vector<TrieNode>>& tries, const st
         require(states.size() < DEEP && t.size() < DEEP, "fast tables", "too many states");
         for (std::uint32_t s : states) {
             for (int b = 0; b < 256; ++b) {
-                const Step st = simulate(t, s, static_cast<std::uint8_t>(b));
+                // the program's own step, so that a row does what the walk does
+                std::uint32_t next = s;
+                const Decoded d = decoder_step(t.data(), next, static_cast<std::uint8_t>(b));
                 std::uint32_t tr;
-                if (st.emitted)
-                    tr = EMIT | st.depth << 16 | st.code_point;
-                else if (row_of[st.next] != NO_ROW)
-                    tr = row_of[st.next];
+                if (d.depth != 0)
+                    tr = EMIT | d.depth << 16 | d.code_point;
+                else if (row_of[next] != NO_ROW)
+                    tr = row_of[next];
                 else
-                    tr = DEEP | st.next;
+                    tr = DEEP | next;
                 rows.push_back(tr);
             }
         }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/trie_node.h"
+#include "tables/trie_node.h"
 
 namespace velmorat::gen {
 

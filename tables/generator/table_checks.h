@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/trie_node.h"
 #include "table_spec.h"
+#include "tables/trie_node.h"
 
 namespace velmorat::gen {
 

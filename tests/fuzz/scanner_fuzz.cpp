@@ -81,7 +81,7 @@ bool choose(const std::uint8_t*& data, std::size_t& size, Choice& c) {
         for (std::size_t i = 0; i < n; ++i) settings.selected[data[header + i] % SLOT_COUNT] = true;
         header += n;
     }
-    c.records = stepped_records(settings);
+    c.records = stepped_records(settings.selected);
     // The plain engine is slow here (about a microsecond a byte and record,
     // its comparisons traced), so the filler that puts the input just before
     // a batch boundary comes with one record only, and large selections scan

@@ -8,7 +8,7 @@
 #include <random>
 #include <sstream>
 
-#include "engine/decoder_step.h"
+#include "tables/decoder_step.h"
 #include "tables/table_blob.h"
 
 namespace velmorat::test {

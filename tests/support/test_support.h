@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/trie_node.h"
+#include "tables/trie_node.h"
 
 namespace velmorat::test {
 

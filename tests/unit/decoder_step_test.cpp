@@ -1,6 +1,6 @@
 // The trie walk: failure links, dropped bytes, and the Unicode tables'
 // characteristic inputs.
-#include "engine/decoder_step.h"
+#include "tables/decoder_step.h"
 
 #include <gtest/gtest.h>
 

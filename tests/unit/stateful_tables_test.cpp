@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "build_trie.h"
-#include "engine/decoder_step.h"
 #include "families.h"
 #include "mapping_file.h"
+#include "tables/decoder_step.h"
 
 namespace velmorat::gen {
 namespace {

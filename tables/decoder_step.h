@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/trie_node.h"
+#include "tables/trie_node.h"
 
 namespace velmorat {
 

@@ -1,0 +1,5 @@
+#include "app/program.h"
+#include "cli/messages.h"
+#include "engine/file_sink.h"
+#include "tables/catalogue.h"
+#include "platform/platform.h"

@@ -1,0 +1,4 @@
+#include "engine/run_sink.h"
+#include "cli/messages.h"
+#include <unistd.h>
+#include <string>
