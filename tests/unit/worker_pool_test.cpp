@@ -14,6 +14,12 @@
 namespace velmorat::test {
 namespace {
 
+#ifdef VELMORAT_SANITIZED
+constexpr int JOB_SCALE = 20;  // every atomic access is costly there
+#else
+constexpr int JOB_SCALE = 1;
+#endif
+
 unsigned oversubscribed_workers() { return std::max(4u, 3 * std::thread::hardware_concurrency()); }
 
 // Runs `jobs` jobs of random sizes in [1, max_tasks]; every job's tasks count
@@ -36,8 +42,8 @@ void run_counted_jobs(WorkerPool& pool, int jobs, std::size_t max_tasks, unsigne
 
 TEST(WorkerPool, EveryTaskOnceInManySmallJobs) {
     WorkerPool pool(oversubscribed_workers());
-    run_counted_jobs(pool, 20000, 4, 1);
-    run_counted_jobs(pool, 5000, 300, 2);
+    run_counted_jobs(pool, 20000 / JOB_SCALE, 4, 1);
+    run_counted_jobs(pool, 5000 / JOB_SCALE, 300, 2);
 }
 
 TEST(WorkerPool, SeveralPoolsSideBySide) {
@@ -46,7 +52,7 @@ TEST(WorkerPool, SeveralPoolsSideBySide) {
     for (unsigned p = 0; p < 4; ++p)
         callers.emplace_back([p] {
             WorkerPool pool(oversubscribed_workers() / 2);
-            run_counted_jobs(pool, 3000, 64, 10 + p);
+            run_counted_jobs(pool, 3000 / JOB_SCALE, 64, 10 + p);
         });
     for (auto& t : callers) t.join();
 }
