@@ -352,7 +352,7 @@ class Planner:
                 pool = pieces_for(writer, texts[lang])
                 if name not in NOT_ASCII_COMPATIBLE:
                     pool = [p for p in pool if not p.isascii()]
-                if len(pool) < 50:
+                if len(pool) < 20:
                     print("warning: %s in %s has only %d lines" % (lang, name, len(pool)),
                           file=sys.stderr)
                 if pool:
@@ -479,6 +479,30 @@ class Background:
 CLUSTER_SIZES = [1, 1, 1, 2, 2, 3, 4, 6, 8, 12]
 
 
+def verify(data, answers):
+    """Each answer reads back from its bytes, and no ASCII or UTF-16 word lies outside them."""
+    starts = [s["offset"] for s in answers]
+    for s in answers:
+        piece = data[s["offset"]:s["offset"] + len(s["data"])]
+        if piece != s["data"] or (s["codec"] != "iso2022_cn" and
+                                  piece.decode(s["codec"]) != s["text"]):
+            raise AssertionError("planted string at %d does not read back" % s["offset"])
+
+    def planted(begin, end):
+        i = bisect.bisect_right(starts, end - 1) - 1
+        return i >= 0 and answers[i]["offset"] + len(answers[i]["data"]) > begin
+
+    for pattern in RUNS:
+        for m in pattern.finditer(data):
+            begin, end = m.start(), m.end()
+            if data[begin] == 0:
+                begin += 1
+            if data[end - 1] == 0:
+                end -= 1
+            if not planted(begin, end):
+                raise AssertionError("background holds a word at %d" % m.start())
+
+
 def build(size, seed, share, corpus_path, answers_path):
     rng = random.Random(seed)
     planner = Planner(rng, load_families())
@@ -514,6 +538,7 @@ def build(size, seed, share, corpus_path, answers_path):
             answers.append(s)
         out += b"\0" * (2 if wide else 1)
     del out[size:]
+    verify(bytes(out), answers)
     with open(corpus_path, "wb") as f:
         f.write(out)
     with open(answers_path, "w", encoding="utf-8") as f:

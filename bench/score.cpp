@@ -5,14 +5,16 @@
 // go through in bounded memory.
 //
 // usage: velmorat-score [--format=json|strings] [--label=TEXT] [--families=FILE]
-//                       [--by-language] [--misses=FILE] ANSWERS CORPUS [-- COMMAND ARG...]
+//                       [--summary] [--by-language] [--misses=FILE]
+//                       ANSWERS CORPUS [-- COMMAND ARG...]
 //
-// --misses writes the planted strings that were not found (offset, encoding,
-// language, text; one a line, tab-separated) for a closer look.
 // With a command, it is run twice: once with its output to /dev/null for the
 // wall time, once into a pipe for the scoring. Without one, standard input is
 // scored. --format=strings reads `strings -a -t d` (decimal offset, a space,
-// the string; every string counts as ASCII).
+// the string; every string counts as us-ascii). --summary leaves out the table
+// per encoding, --by-language adds one per encoding and language, --misses
+// writes the planted strings that were not found (offset, encoding, language,
+// text; tab-separated, one a line) for a closer look.
 //
 // A planted string is found when one reported string covers its bytes (less
 // the shift sequences at its edges, which a decoder may leave out) and its text
@@ -436,7 +438,7 @@ class Scorer {
 
     void add_output_bytes(std::uint64_t n) { output_bytes_ += n; }
     void print(const std::string& label, double wall, double cpu, double scored_wall,
-               bool by_language) const;
+               bool by_encoding, bool by_language) const;
 
   private:
     static constexpr std::uint32_t BLOCK_UNITS = 256;
@@ -567,7 +569,7 @@ bool is_cjk(const std::string& lang) {
 }
 
 void Scorer::print(const std::string& label, double wall, double cpu, double scored_wall,
-                   bool by_language) const {
+                   bool by_encoding, bool by_language) const {
     Tally all, six;
     std::map<std::string, Tally> per_encoding;
     std::map<std::string, std::map<std::string, Tally>> per_language;
@@ -597,7 +599,7 @@ void Scorer::print(const std::string& label, double wall, double cpu, double sco
                 percent(six.in_family, six.planted), percent(all.in_family, all.planted));
     std::printf("| recall in the planted encoding, >= 6 characters | %.1f %% |\n",
                 percent(six.in_encoding, six.planted));
-    std::printf("| noise: reported characters outside planted strings | %.1f %% |\n",
+    std::printf("| noise: reported characters outside planted strings | %.2f %% |\n",
                 chars_ > 0 ? 100.0 * noise_ / chars_ : 0.0);
     std::printf("| reports (strings after joining blocks) | %llu (%llu) |\n",
                 static_cast<unsigned long long>(objects_),
@@ -619,6 +621,7 @@ void Scorer::print(const std::string& label, double wall, double cpu, double sco
     if (scored_wall >= 0)
         std::printf("| wall time, scored through a pipe | %.2f s |\n", scored_wall);
 
+    if (!by_encoding) return;
     std::printf("\n| encoding | family | planted | recall | >= 6 characters | in family |\n");
     std::printf("|---|---|---|---|---|---|\n");
     const auto row = [](const std::string& name, const std::string& fam, const Tally& t,
@@ -704,7 +707,7 @@ class LineReader {
 class OutputParser {
   public:
     OutputParser(Names& names, Scorer& scorer, Format format)
-        : names_(names), scorer_(scorer), format_(format), ascii_(names.encoding("ascii")) {}
+        : names_(names), scorer_(scorer), format_(format), ascii_(names.encoding("us-ascii")) {}
 
     void line(std::string_view line) {
         if (line.empty()) return;
@@ -834,6 +837,7 @@ struct Options {
     std::string label = "scored output";
     std::string families = BENCH_FAMILIES;
     bool by_language = false;
+    bool summary = false;
     std::string misses;
     std::string answers, corpus;
     std::vector<char*> command;
@@ -859,6 +863,8 @@ Options parse_options(int argc, char** argv) {
             o.families = a.substr(11);
         else if (a == "--by-language")
             o.by_language = true;
+        else if (a == "--summary")
+            o.summary = true;
         else if (a.rfind("--misses=", 0) == 0)
             o.misses = a.substr(9);
         else if (a.rfind("--", 0) == 0)
@@ -871,7 +877,7 @@ Options parse_options(int argc, char** argv) {
     if (files.size() != 2)
         fail(
             "usage: velmorat-score [--format=json|strings] [--label=TEXT] [--families=FILE] "
-            "[--by-language] [--misses=FILE] ANSWERS CORPUS [-- COMMAND ARG...]");
+            "[--summary] [--by-language] [--misses=FILE] ANSWERS CORPUS [-- COMMAND ARG...]");
     o.answers = files[0];
     o.corpus = files[1];
     return o;
@@ -921,7 +927,7 @@ int main(int argc, char** argv) {
     if (parser.bad())
         std::fprintf(stderr, "velmorat-score: %llu lines could not be read\n",
                      static_cast<unsigned long long>(parser.bad()));
-    scorer.print(o.label, wall, cpu, scored_wall, o.by_language);
+    scorer.print(o.label, wall, cpu, scored_wall, !o.summary, o.by_language);
     if (!o.misses.empty()) write_misses(names, planted, o.misses);
     return 0;
 }
