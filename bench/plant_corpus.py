@@ -148,9 +148,9 @@ def two_byte(b):
 class Writer:
     """Encodes text for one planted encoding and says which characters it can take."""
 
-    def __init__(self, name, spec):
+    def __init__(self, name, codecs_named):
         self.name = name
-        self.codec, _, self.sibling = spec.partition("/")
+        self.codec, _, self.sibling = codecs_named.partition("/")
         self.cache = {}
 
     def char_ok(self, ch):
@@ -345,8 +345,8 @@ class Planner:
         self.encodings = []
         langs = sorted({lang for e in ENCODINGS for lang in e[2]})
         texts = load_texts(langs)
-        for name, spec, enc_langs, weight in ENCODINGS:
-            writer = Writer(name, spec)
+        for name, codecs_named, enc_langs, weight in ENCODINGS:
+            writer = Writer(name, codecs_named)
             pools = {}
             for lang in sorted(set(enc_langs)):
                 pool = pieces_for(writer, texts[lang])
