@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "tables/catalogue.h"
 #include "trie_entry.h"
 
 namespace velmorat::gen {
 
-constexpr int RECORD_COUNT = 236;
-
 struct TableSpec {
-    int record = -1;    // record index 0..235 (the slot number; slot 236 uses record 185)
+    int record = -1;    // the record the table is for
     std::string label;  // short name used in generator messages, e.g. "windows-1252"
     EntryList entries;
     std::size_t expected_entries = 0;  // always checked
