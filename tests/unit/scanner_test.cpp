@@ -7,6 +7,7 @@
 
 #include "app/engine_factory.h"
 #include "engine/stdout_sink.h"
+#include "tables/catalogue.h"
 #include "test_support.h"
 
 namespace velmorat::test {
@@ -55,8 +56,8 @@ std::string mixed_input(std::size_t size, unsigned seed) {
 TEST(Scanner, OutputDoesNotDependOnTheReadSize) {
     TempDir dir;
     const auto file = dir.write("in.bin", mixed_input(131072 + 5000, 7));
-    std::vector<int> records;
-    for (int r : {0, 23, 41, 91, 122, 133, 134, 135, 140, 185, 186}) records.push_back(r);
+    const std::vector<int> records = {IBM037, SHIFT_JIS, WINDOWS_1252, KOI8_R, GB18030, UTF7,
+                                      UTF8,   ULE01,     ULE06,        ULE51,  UBE01};
     const std::string reference = scan_with_read_size(file, records, CHUNK_SIZE);
     ASSERT_NE(reference.find(utf16le(u"this string crosses the read boundary")), std::string::npos);
     for (std::size_t read_size : {1, 7, 4096}) {
