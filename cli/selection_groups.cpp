@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view GROUP_LETTERS = "01278ACEHIJKMUWZ";
 
 constexpr std::string_view letters_of(int slot) {
-    return slot == SHARED_SLOT ? SHARED.groups : CATALOGUE[slot].groups;
+    return slot == SHARED_SLOT ? SHARED_SLOT_ROW.groups : CATALOGUE[slot].groups;
 }
 
 constexpr bool selects(char letter, int slot) {

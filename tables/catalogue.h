@@ -1,4 +1,4 @@
-// The fixed list of encodings, as tables/records.def gives it: 236 records in
+// The fixed list of encodings, as tables/records.def gives it: the records in
 // slot order, and one slot more that steps one of them a second time.
 #pragma once
 
@@ -32,15 +32,15 @@ struct SharedSlot {
     std::string_view groups;
 };
 
-inline constexpr SharedSlot SHARED = {
+inline constexpr SharedSlot SHARED_SLOT_ROW = {
 #define VELMORAT_SHARED_SLOT(slot, record, groups) slot, record, groups
 #include "tables/records.def"
 };
 
 constexpr int RECORD_COUNT = static_cast<int>(std::size(CATALOGUE));
 constexpr int SLOT_COUNT = RECORD_COUNT + 1;
-constexpr int SHARED_SLOT = SHARED.slot;
-constexpr int SHARED_RECORD = SHARED.record;
+constexpr int SHARED_SLOT = SHARED_SLOT_ROW.slot;
+constexpr int SHARED_RECORD = SHARED_SLOT_ROW.record;
 
 constexpr bool rows_in_record_order() {
     for (int k = 0; k < RECORD_COUNT; ++k)

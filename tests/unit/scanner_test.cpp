@@ -73,7 +73,7 @@ TEST(Scanner, ShortFilesAndExactChunks) {
         std::string data(size, '\x01');
         if (size >= 4) data.replace(size - 4, 4, "tail");
         const auto file = dir.write("f" + std::to_string(size), data);
-        const std::string out = scan_with_read_size(file, {134}, CHUNK_SIZE);
+        const std::string out = scan_with_read_size(file, {UTF8}, CHUNK_SIZE);
         EXPECT_EQ(out, size >= 4 ? output_block(u"utf-8,Unicode (UTF-8)", u"tail") : "");
     }
 }
