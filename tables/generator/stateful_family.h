@@ -49,8 +49,8 @@ std::vector<TableSpec> iscii_tables();
 // x-Chinese_CNS. All four must be in `made`.
 std::vector<TableSpec> iso2022_tables(const TableSet& made);
 
-// The entries of ISO 2022 Traditional Chinese, made from CNS 11643 (glibc EUC-TW) and the cells
-// that the x-Chinese_CNS code page holds otherwise.
+// The entries of ISO 2022 Traditional Chinese, made from CNS 11643 (glibc
+// EUC-TW) and the cells that the x-Chinese_CNS code page holds otherwise.
 EntryList iso2022_tw_entries();
 
 }  // namespace velmorat::gen
