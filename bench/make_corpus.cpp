@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tables/catalogue.h"
 #include "tables/table_blob.h"
 
 namespace {
@@ -82,16 +83,16 @@ int main(int argc, char** argv) {
     }
     const std::size_t total = std::strtoull(argv[1], nullptr, 10) << 20;
     const std::string samples[] = {
-        encode(encoder_of(134), ASCII_TEXT),
-        encode(encoder_of(134), MIXED_TEXT),
+        encode(encoder_of(velmorat::UTF8), ASCII_TEXT),
+        encode(encoder_of(velmorat::UTF8), MIXED_TEXT),
         utf16(MIXED_TEXT + ASCII_TEXT, false),
         utf16(MIXED_TEXT + ASCII_TEXT, true),
-        encode(encoder_of(23), JAPANESE),
-        encode(encoder_of(24), CHINESE_SIMPLIFIED),
-        encode(encoder_of(26), CHINESE_TRADITIONAL),
-        encode(encoder_of(120), KOREAN),
-        encode(encoder_of(91), RUSSIAN),
-        encode(encoder_of(0), EBCDIC_TEXT),
+        encode(encoder_of(velmorat::SHIFT_JIS), JAPANESE),
+        encode(encoder_of(velmorat::GB2312), CHINESE_SIMPLIFIED),
+        encode(encoder_of(velmorat::BIG5), CHINESE_TRADITIONAL),
+        encode(encoder_of(velmorat::EUC_KR), KOREAN),
+        encode(encoder_of(velmorat::KOI8_R), RUSSIAN),
+        encode(encoder_of(velmorat::IBM037), EBCDIC_TEXT),
     };
     // shares in percent: random, zeros, then the samples in order
     const int shares[] = {20, 10, 14, 10, 10, 5, 6, 6, 5, 5, 5, 4};

@@ -15,7 +15,7 @@
 #include "engine/output_buffer.h"
 #include "engine/run_sink.h"
 #include "engine/text_encoding.h"
-#include "tables/table_blob.h"
+#include "tables/catalogue.h"
 
 namespace velmorat {
 

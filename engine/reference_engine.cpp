@@ -1,6 +1,7 @@
 #include "engine/reference_engine.h"
 
 #include "tables/decoder_step.h"
+#include "tables/table_blob.h"
 
 namespace velmorat {
 

@@ -9,7 +9,7 @@
 
 #include "engine/run_rules.h"
 #include "engine/run_sink.h"
-#include "tables/table_blob.h"
+#include "tables/catalogue.h"
 
 namespace velmorat {
 

@@ -1,255 +1,61 @@
-// The catalogue: every record's name, in slot order. Slot 236 refers to the
-// record of slot 185.
+// The records' names, joined from the catalogue rows when the program is
+// compiled: one array of NUL-terminated UTF-16 names.
 #include "tables/catalogue.h"
+
+#include <array>
+#include <cstddef>
 
 namespace velmorat {
 namespace {
 
-// clang-format off
-const char16_t* const RECORD_NAMES[RECORD_COUNT] = {
-    /*   0 */ u"IBM037,IBM EBCDIC US-Canada",
-    /*   1 */ u"IBM437,OEM United States",
-    /*   2 */ u"IBM500,IBM EBCDIC International",
-    /*   3 */ u"ASMO-708,Arabic (ASMO 708)",
-    /*   4 */ u"DOS-720,Arabic (Transparent ASMO); Arabic (DOS)",
-    /*   5 */ u"ibm737,OEM Greek (formerly 437G); Greek (DOS)",
-    /*   6 */ u"ibm775,OEM Baltic; Baltic (DOS)",
-    /*   7 */ u"ibm850,OEM Multilingual Latin 1; Western European (DOS)",
-    /*   8 */ u"ibm852,OEM Latin 2; Central European (DOS)",
-    /*   9 */ u"IBM855,OEM Cyrillic (primarily Russian)",
-    /*  10 */ u"ibm857,OEM Turkish; Turkish (DOS)",
-    /*  11 */ u"IBM00858,OEM Multilingual Latin 1 + Euro symbol",
-    /*  12 */ u"IBM860,OEM Portuguese; Portuguese (DOS)",
-    /*  13 */ u"ibm861,OEM Icelandic; Icelandic (DOS)",
-    /*  14 */ u"DOS-862,OEM Hebrew; Hebrew (DOS)",
-    /*  15 */ u"IBM863,OEM French Canadian; French Canadian (DOS)",
-    /*  16 */ u"IBM864,OEM Arabic; Arabic (864)",
-    /*  17 */ u"IBM865,OEM Nordic; Nordic (DOS)",
-    /*  18 */ u"cp866,OEM Russian; Cyrillic (DOS)",
-    /*  19 */ u"ibm869,OEM Modern Greek; Greek, Modern (DOS)",
-    /*  20 */ u"IBM870,IBM EBCDIC Multilingual/ROECE (Latin 2); IBM EBCDIC Multilingual Latin 2",
-    /*  21 */ u"windows-874,ANSI/OEM Thai (same as 28605, ISO 8859-15); Thai (Windows)",
-    /*  22 */ u"cp875,IBM EBCDIC Greek Modern",
-    /*  23 */ u"shift_jis,ANSI/OEM Japanese; Japanese (Shift-JIS)",
-    /*  24 */ u"gb2312,ANSI/OEM Simplified Chinese (PRC, Singapore); Chinese Simplified (GB2312)",
-    /*  25 */ u"ks_c_5601-1987,ANSI/OEM Korean (Unified Hangul Code)",
-    /*  26 */ u"big5,ANSI/OEM Traditional Chinese (Taiwan; Hong Kong SAR, PRC); Chinese Traditional (Big5)",
-    /*  27 */ u"IBM1026,IBM EBCDIC Turkish (Latin 5)",
-    /*  28 */ u"IBM01047,IBM EBCDIC Latin 1/Open System",
-    /*  29 */ u"IBM01140,IBM EBCDIC US-Canada (037 + Euro symbol); IBM EBCDIC (US-Canada-Euro)",
-    /*  30 */ u"IBM01141,IBM EBCDIC Germany (20273 + Euro symbol); IBM EBCDIC (Germany-Euro)",
-    /*  31 */ u"IBM01142,IBM EBCDIC Denmark-Norway (20277 + Euro symbol); IBM EBCDIC (Denmark-Norway-Euro)",
-    /*  32 */ u"IBM01143,IBM EBCDIC Finland-Sweden (20278 + Euro symbol); IBM EBCDIC (Finland-Sweden-Euro)",
-    /*  33 */ u"IBM01144,IBM EBCDIC Italy (20280 + Euro symbol); IBM EBCDIC (Italy-Euro)",
-    /*  34 */ u"IBM01145,IBM EBCDIC Latin America-Spain (20284 + Euro symbol); IBM EBCDIC (Spain-Euro)",
-    /*  35 */ u"IBM01146,IBM EBCDIC United Kingdom (20285 + Euro symbol); IBM EBCDIC (UK-Euro)",
-    /*  36 */ u"IBM01147,IBM EBCDIC France (20297 + Euro symbol); IBM EBCDIC (France-Euro)",
-    /*  37 */ u"IBM01148,IBM EBCDIC International (500 + Euro symbol); IBM EBCDIC (International-Euro)",
-    /*  38 */ u"IBM01149,IBM EBCDIC Icelandic (20871 + Euro symbol); IBM EBCDIC (Icelandic-Euro)",
-    /*  39 */ u"windows-1250,ANSI Central European; Central European (Windows)",
-    /*  40 */ u"windows-1251,ANSI Cyrillic; Cyrillic (Windows)",
-    /*  41 */ u"windows-1252,ANSI Latin 1; Western European (Windows)",
-    /*  42 */ u"windows-1253,ANSI Greek; Greek (Windows)",
-    /*  43 */ u"windows-1254,ANSI Turkish; Turkish (Windows)",
-    /*  44 */ u"windows-1255,ANSI Hebrew; Hebrew (Windows)",
-    /*  45 */ u"windows-1256,ANSI Arabic; Arabic (Windows)",
-    /*  46 */ u"windows-1257,ANSI Baltic; Baltic (Windows)",
-    /*  47 */ u"windows-1258,ANSI/OEM Vietnamese; Vietnamese (Windows)",
-    /*  48 */ u"Johab,Korean (Johab)",
-    /*  49 */ u"macintosh,MAC Roman; Western European (Mac)",
-    /*  50 */ u"x-mac-japanese,Japanese (Mac)",
-    /*  51 */ u"x-mac-chinesetrad,MAC Traditional Chinese (Big5); Chinese Traditional (Mac)",
-    /*  52 */ u"x-mac-korean,Korean (Mac)",
-    /*  53 */ u"x-mac-arabic,Arabic (Mac)",
-    /*  54 */ u"x-mac-hebrew,Hebrew (Mac)",
-    /*  55 */ u"x-mac-greek,Greek (Mac)",
-    /*  56 */ u"x-mac-cyrillic,Cyrillic (Mac)",
-    /*  57 */ u"x-mac-chinesesimp,MAC Simplified Chinese (GB 2312); Chinese Simplified (Mac)",
-    /*  58 */ u"x-mac-romanian,Romanian (Mac)",
-    /*  59 */ u"x-mac-ukrainian,Ukrainian (Mac)",
-    /*  60 */ u"x-mac-thai,Thai (Mac)",
-    /*  61 */ u"x-mac-ce,MAC Latin 2; Central European (Mac)",
-    /*  62 */ u"x-mac-icelandic,Icelandic (Mac)",
-    /*  63 */ u"x-mac-turkish,Turkish (Mac)",
-    /*  64 */ u"x-mac-croatian,Croatian (Mac)",
-    /*  65 */ u"x-Chinese_CNS,CNS Taiwan; Chinese Traditional (CNS)",
-    /*  66 */ u"x-cp20001,TCA Taiwan",
-    /*  67 */ u"x_Chinese-Eten,Eten Taiwan; Chinese Traditional (Eten)",
-    /*  68 */ u"x-cp20003,IBM5550 Taiwan",
-    /*  69 */ u"x-cp20004,TeleText Taiwan",
-    /*  70 */ u"x-cp20005,Wang Taiwan",
-    /*  71 */ u"x-IA5,IA5 (IRV International Alphabet No. 5, 7-bit); Western European (IA5)",
-    /*  72 */ u"x-IA5-German,IA5 German (7-bit)",
-    /*  73 */ u"x-IA5-Swedish,IA5 Swedish (7-bit)",
-    /*  74 */ u"x-IA5-Norwegian,IA5 Norwegian (7-bit)",
-    /*  75 */ u"us-ascii,US-ASCII (7-bit)",
-    /*  76 */ u"x-cp20261,T.61",
-    /*  77 */ u"x-cp20269,ISO 6937 Non-Spacing Accent",
-    /*  78 */ u"IBM273,IBM EBCDIC Germany",
-    /*  79 */ u"IBM277,IBM EBCDIC Denmark-Norway",
-    /*  80 */ u"IBM278,IBM EBCDIC Finland-Sweden",
-    /*  81 */ u"IBM280,IBM EBCDIC Italy",
-    /*  82 */ u"IBM284,IBM EBCDIC Latin America-Spain",
-    /*  83 */ u"IBM285,IBM EBCDIC United Kingdom",
-    /*  84 */ u"IBM290,IBM EBCDIC Japanese Katakana Extended",
-    /*  85 */ u"IBM297,IBM EBCDIC France",
-    /*  86 */ u"IBM420,IBM EBCDIC Arabic",
-    /*  87 */ u"IBM423,IBM EBCDIC Greek",
-    /*  88 */ u"IBM424,IBM EBCDIC Hebrew",
-    /*  89 */ u"x-EBCDIC-KoreanExtended,IBM EBCDIC Korean Extended",
-    /*  90 */ u"IBM-Thai,IBM EBCDIC Thai",
-    /*  91 */ u"koi8-r,Russian (KOI8-R); Cyrillic (KOI8-R)",
-    /*  92 */ u"IBM871,IBM EBCDIC Icelandic",
-    /*  93 */ u"IBM880,IBM EBCDIC Cyrillic Russian",
-    /*  94 */ u"IBM905,IBM EBCDIC Turkish",
-    /*  95 */ u"IBM00924,IBM EBCDIC Latin 1/Open System (1047 + Euro symbol)",
-    /*  96 */ u"EUC-JP,Japanese (JIS 0208-1990 and 0121-1990)",
-    /*  97 */ u"x-cp20936,Simplified Chinese (GB2312); Chinese Simplified (GB2312-80)",
-    /*  98 */ u"x-cp20949,Korean Wansung",
-    /*  99 */ u"cp1025,IBM EBCDIC Cyrillic Serbian-Bulgarian",
-    /* 100 */ u"21027,(deprecated)",
-    /* 101 */ u"koi8-u,Ukrainian (KOI8-U); Cyrillic (KOI8-U)",
-    /* 102 */ u"iso-8859-1,ISO 8859-1 Latin 1; Western European (ISO)",
-    /* 103 */ u"iso-8859-2,ISO 8859-2 Central European; Central European (ISO)",
-    /* 104 */ u"iso-8859-3,ISO 8859-3 Latin 3",
-    /* 105 */ u"iso-8859-4,ISO 8859-4 Baltic",
-    /* 106 */ u"iso-8859-5,ISO 8859-5 Cyrillic",
-    /* 107 */ u"iso-8859-6,ISO 8859-6 Arabic",
-    /* 108 */ u"iso-8859-7,ISO 8859-7 Greek",
-    /* 109 */ u"iso-8859-8,ISO 8859-8 Hebrew; Hebrew (ISO-Visual)",
-    /* 110 */ u"iso-8859-9,ISO 8859-9 Turkish",
-    /* 111 */ u"iso-8859-13,ISO 8859-13 Estonian",
-    /* 112 */ u"iso-8859-15,ISO 8859-15 Latin 9",
-    /* 113 */ u"iso-8859-8-i,ISO 8859-8 Hebrew; Hebrew (ISO-Logical)",
-    /* 114 */ u"iso-2022-jp,ISO 2022 Japanese with no halfwidth Katakana; Japanese (JIS)",
-    /* 115 */ u"csISO2022JP,ISO 2022 Japanese with halfwidth Katakana; Japanese (JIS-Allow 1 byte Kana)",
-    /* 116 */ u"iso-2022-jp,ISO 2022 Japanese JIS X 0201-1989; Japanese (JIS-Allow 1 byte Kana - SO/SI)",
-    /* 117 */ u"iso-2022-kr,ISO 2022 Korean",
-    /* 118 */ u"x-cp50227,ISO 2022 Simplified Chinese; Chinese Simplified (ISO 2022)",
-    /* 119 */ u"ISO 2022 Traditional Chinese",
-    /* 120 */ u"euc-kr,EUC Korean",
-    /* 121 */ u"hz-gb-2312,HZ-GB2312 Simplified Chinese; Chinese Simplified (HZ)",
-    /* 122 */ u"GB18030,GB18030 Simplified Chinese (4 byte); Chinese Simplified (GB18030)",
-    /* 123 */ u"x-iscii-de,ISCII Devanagari",
-    /* 124 */ u"x-iscii-be,ISCII Bengali",
-    /* 125 */ u"x-iscii-ta,ISCII Tamil",
-    /* 126 */ u"x-iscii-te,ISCII Telugu",
-    /* 127 */ u"x-iscii-as,ISCII Assamese",
-    /* 128 */ u"x-iscii-or,ISCII Oriya",
-    /* 129 */ u"x-iscii-ka,ISCII Kannada",
-    /* 130 */ u"x-iscii-ma,ISCII Malayalam",
-    /* 131 */ u"x-iscii-gu,ISCII Gujarati",
-    /* 132 */ u"x-iscii-pa,ISCII Punjabi",
-    /* 133 */ u"utf-7,Unicode (UTF-7)",
-    /* 134 */ u"utf-8,Unicode (UTF-8)",
-    /* 135 */ u"ULE01,Unicode - Basic Latin (ANSI)",
-    /* 136 */ u"ULE02,Unicode - Latin-1 Supplement",
-    /* 137 */ u"ULE03,Unicode - Latin Extended-A",
-    /* 138 */ u"ULE04,Unicode - Latin Extended-B",
-    /* 139 */ u"ULE05,Unicode - Greek and Coptic",
-    /* 140 */ u"ULE06,Unicode - Cyrillic",
-    /* 141 */ u"ULE07,Unicode - Armenian",
-    /* 142 */ u"ULE08,Unicode - Hebrew",
-    /* 143 */ u"ULE09,Unicode - Arabic",
-    /* 144 */ u"ULE10,Unicode - Syriac",
-    /* 145 */ u"ULE11,Unicode - Thaana",
-    /* 146 */ u"ULE12,Unicode - Devanagari",
-    /* 147 */ u"ULE13,Unicode - Bengali",
-    /* 148 */ u"ULE14,Unicode - Gurmukhi",
-    /* 149 */ u"ULE15,Unicode - Gujarati",
-    /* 150 */ u"ULE16,Unicode - Oriya",
-    /* 151 */ u"ULE17,Unicode - Tamil",
-    /* 152 */ u"ULE18,Unicode - Telugu",
-    /* 153 */ u"ULE19,Unicode - Kannada",
-    /* 154 */ u"ULE20,Unicode - Malayalam",
-    /* 155 */ u"ULE21,Unicode - Sinhala",
-    /* 156 */ u"ULE22,Unicode - Thai",
-    /* 157 */ u"ULE23,Unicode - Lao",
-    /* 158 */ u"ULE24,Unicode - Tibetan",
-    /* 159 */ u"ULE25,Unicode - Myanmar",
-    /* 160 */ u"ULE26,Unicode - Georgian",
-    /* 161 */ u"ULE27,Unicode - Hangul Jamo",
-    /* 162 */ u"ULE28,Unicode - Ethiopic",
-    /* 163 */ u"ULE29,Unicode - Cherokee",
-    /* 164 */ u"ULE30,Unicode - Unified Canadian Aboriginal Syllabics",
-    /* 165 */ u"ULE31,Unicode - Ogham",
-    /* 166 */ u"ULE32,Unicode - Runic",
-    /* 167 */ u"ULE33,Unicode - Tagalog",
-    /* 168 */ u"ULE34,Unicode - Hanunoo",
-    /* 169 */ u"ULE35,Unicode - Buhid",
-    /* 170 */ u"ULE36,Unicode - Tagbanwa",
-    /* 171 */ u"ULE37,Unicode - Khmer",
-    /* 172 */ u"ULE38,Unicode - Mongolian",
-    /* 173 */ u"ULE39,Unicode - Latin Extended Additional",
-    /* 174 */ u"ULE40,Unicode - Greek Extended",
-    /* 175 */ u"ULE41,Unicode - Kangxi Radicals",
-    /* 176 */ u"ULE42,Unicode - Hiragana",
-    /* 177 */ u"ULE43,Unicode - Katakana",
-    /* 178 */ u"ULE44,Unicode - Bopomofo",
-    /* 179 */ u"ULE45,Unicode - Hangul Compatibility Jamo",
-    /* 180 */ u"ULE46,Unicode - Kanbun",
-    /* 181 */ u"ULE47,Unicode - Bopomofo Extended",
-    /* 182 */ u"ULE48,Unicode - Katakana Phonetic Extensions",
-    /* 183 */ u"ULE49,Unicode - Hangul Syllables",
-    /* 184 */ u"ULE50,Unicode - Arabic Presentation Forms-A",
-    /* 185 */ u"ULE51,Unicode - Chinese",
-    /* 186 */ u"UBE01,Unicode - Basic Latin (ANSI)",
-    /* 187 */ u"UBE02,Unicode - Latin-1 Supplement",
-    /* 188 */ u"UBE03,Unicode - Latin Extended-A",
-    /* 189 */ u"UBE04,Unicode - Latin Extended-B",
-    /* 190 */ u"UBE05,Unicode - Greek and Coptic",
-    /* 191 */ u"UBE06,Unicode - Cyrillic",
-    /* 192 */ u"UBE07,Unicode - Armenian",
-    /* 193 */ u"UBE08,Unicode - Hebrew",
-    /* 194 */ u"UBE09,Unicode - Arabic",
-    /* 195 */ u"UBE10,Unicode - Syriac",
-    /* 196 */ u"UBE11,Unicode - Thaana",
-    /* 197 */ u"UBE12,Unicode - Devanagari",
-    /* 198 */ u"UBE13,Unicode - Bengali",
-    /* 199 */ u"UBE14,Unicode - Gurmukhi",
-    /* 200 */ u"UBE15,Unicode - Gujarati",
-    /* 201 */ u"UBE16,Unicode - Oriya",
-    /* 202 */ u"UBE17,Unicode - Tamil",
-    /* 203 */ u"UBE18,Unicode - Telugu",
-    /* 204 */ u"UBE19,Unicode - Kannada",
-    /* 205 */ u"UBE20,Unicode - Malayalam",
-    /* 206 */ u"UBE21,Unicode - Sinhala",
-    /* 207 */ u"UBE22,Unicode - Thai",
-    /* 208 */ u"UBE23,Unicode - Lao",
-    /* 209 */ u"UBE24,Unicode - Tibetan",
-    /* 210 */ u"UBE25,Unicode - Myanmar",
-    /* 211 */ u"UBE26,Unicode - Georgian",
-    /* 212 */ u"UBE27,Unicode - Hangul Jamo",
-    /* 213 */ u"UBE28,Unicode - Ethiopic",
-    /* 214 */ u"UBE29,Unicode - Cherokee",
-    /* 215 */ u"UBE30,Unicode - Unified Canadian Aboriginal Syllabics",
-    /* 216 */ u"UBE31,Unicode - Ogham",
-    /* 217 */ u"UBE32,Unicode - Runic",
-    /* 218 */ u"UBE33,Unicode - Tagalog",
-    /* 219 */ u"UBE34,Unicode - Hanunoo",
-    /* 220 */ u"UBE35,Unicode - Buhid",
-    /* 221 */ u"UBE36,Unicode - Tagbanwa",
-    /* 222 */ u"UBE37,Unicode - Khmer",
-    /* 223 */ u"UBE38,Unicode - Mongolian",
-    /* 224 */ u"UBE39,Unicode - Latin Extended Additional",
-    /* 225 */ u"UBE40,Unicode - Greek Extended",
-    /* 226 */ u"UBE41,Unicode - Kangxi Radicals",
-    /* 227 */ u"UBE42,Unicode - Hiragana",
-    /* 228 */ u"UBE43,Unicode - Katakana",
-    /* 229 */ u"UBE44,Unicode - Bopomofo",
-    /* 230 */ u"UBE45,Unicode - Hangul Compatibility Jamo",
-    /* 231 */ u"UBE46,Unicode - Kanbun",
-    /* 232 */ u"UBE47,Unicode - Bopomofo Extended",
-    /* 233 */ u"UBE48,Unicode - Katakana Phonetic Extensions",
-    /* 234 */ u"UBE49,Unicode - Hangul Syllables",
-    /* 235 */ u"UBE50,Unicode - Arabic Presentation Forms-A",
+constexpr std::size_t name_length(const CatalogueRow& row) {
+    return row.short_name.size() + (row.full_name.empty() ? 0 : 1 + row.full_name.size());
+}
+
+constexpr std::size_t NAME_UNITS = [] {
+    std::size_t units = 0;
+    for (const CatalogueRow& row : CATALOGUE) units += name_length(row) + 1;
+    return units;
+}();
+
+// The names are ASCII, so each byte of a row is one UTF-16 unit.
+constexpr bool names_are_ascii() {
+    for (const CatalogueRow& row : CATALOGUE)
+        for (std::string_view part : {row.short_name, row.full_name})
+            for (char c : part)
+                if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+static_assert(names_are_ascii(), "records.def: a name that is not ASCII");
+
+struct Names {
+    std::array<char16_t, NAME_UNITS> units{};
+    std::array<std::size_t, RECORD_COUNT> start{};
 };
-// clang-format on
+
+constexpr Names NAMES = [] {
+    Names names;
+    std::size_t at = 0;
+    const auto put = [&](std::string_view part) {
+        for (char c : part) names.units[at++] = static_cast<char16_t>(c);
+    };
+    for (int r = 0; r < RECORD_COUNT; ++r) {
+        const CatalogueRow& row = CATALOGUE[r];
+        names.start[r] = at;
+        put(row.short_name);
+        if (!row.full_name.empty()) {
+            put(",");
+            put(row.full_name);
+        }
+        names.units[at++] = u'\0';
+    }
+    return names;
+}();
 
 }  // namespace
 
 int slot_record(int slot) { return slot == SHARED_SLOT ? SHARED_RECORD : slot; }
 
-const char16_t* record_name(int record) { return RECORD_NAMES[record]; }
+const char16_t* record_name(int record) { return NAMES.units.data() + NAMES.start[record]; }
 
 }  // namespace velmorat

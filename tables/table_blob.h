@@ -8,9 +8,7 @@
 
 namespace velmorat {
 
-constexpr int RECORD_COUNT = 236;
-
-// The node array of one record (0..235); index 0 is the root.
+// The node array of one record; index 0 is the root.
 std::span<const TrieNode> record_trie(int record);
 
 }  // namespace velmorat

@@ -66,6 +66,8 @@ TrailSet::TrailSet(std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> 
         }
 }
 
+const TrailSet BIG5_TRAILS{{0x40, 0x7E}, {0xA1, 0xFE}};
+
 std::vector<Code> codes_between(Code first, Code last, const TrailSet& trails) {
     std::vector<Code> codes;
     for (Code lead = first >> 8; lead <= last >> 8; ++lead)
@@ -190,10 +192,10 @@ std::size_t count_nodes(const EntryList& entries) {
 
 TableSpec finish_multi_byte(const MultiByteFigures& f, const CodeList& list,
                             std::initializer_list<CheckValue> checks) {
-    const std::string name = f.label;
+    const std::string name = label_of(f.record);
     TableSpec table;
     table.record = f.record;
-    table.label = f.label;
+    table.label = name;
 
     std::size_t counts[5] = {};
     std::vector<bool> seen_code_point(0x10000, false);

@@ -48,6 +48,9 @@ class TrailSet {
     std::array<int, 256> index_{};
 };
 
+// Big5's trail bytes, which the Taiwan pages count positions over too.
+extern const TrailSet BIG5_TRAILS;
+
 // The two-byte codes from first to last (both included) in position order:
 // by lead byte, then by trail byte over the given trail set.
 std::vector<Code> codes_between(Code first, Code last, const TrailSet& trails);
@@ -101,10 +104,9 @@ struct CheckValue {
 
 struct MultiByteFigures {
     int record;
-    const char* label;
     std::size_t one_byte;
     std::size_t two_byte;
-    std::size_t four_byte;
+    std::size_t four_byte = 0;
     std::size_t entries;
     std::size_t nodes;
 };

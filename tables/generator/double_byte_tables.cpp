@@ -4,6 +4,7 @@
 // character has another code that conversion from Unicode prefers).
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "double_byte_list.h"
 #include "families.h"
@@ -17,7 +18,6 @@ constexpr std::size_t DOUBLE_BYTE_NODES = 240978;
 const TrailSet SHIFT_JIS_TRAILS{{0x40, 0x7E}, {0x80, 0xFC}};
 const TrailSet GBK_TRAILS{{0x40, 0x7E}, {0x80, 0xFE}};
 const TrailSet UHC_TRAILS{{0x41, 0x5A}, {0x61, 0x7A}, {0x81, 0xFE}};
-const TrailSet BIG5_TRAILS{{0x40, 0x7E}, {0xA1, 0xFE}};
 const TrailSet JOHAB_SYMBOL_TRAILS{{0x31, 0x7E}, {0x91, 0xFE}};
 const TrailSet EUC_TRAILS{{0xA1, 0xFE}};
 const TrailSet SEVEN_BIT_TRAILS{{0x21, 0x7E}};
@@ -31,7 +31,7 @@ void copy_rows(CodeList& list, const CodePage& page, std::uint8_t lead_first,
 
 // A user-defined area: the code page gives its codes nothing, the table gives
 // them consecutive private-use code points.
-void add_user_defined(CodeList& list, const char* table, const std::vector<Code>& codes,
+void add_user_defined(CodeList& list, std::string_view table, const std::vector<Code>& codes,
                       std::uint32_t first_code_point, std::size_t expected) {
     require_count(table, "user-defined codes from U+" + std::to_string(first_code_point), expected,
                   codes.size());
@@ -41,7 +41,7 @@ void add_user_defined(CodeList& list, const char* table, const std::vector<Code>
 // Codes whose character another code of the table also decodes to; only the
 // code that conversion from Unicode produces stays. Checks that the character
 // does stay reachable.
-void leave_out_duplicates(CodeList& list, const char* table, const std::vector<Code>& codes) {
+void leave_out_duplicates(CodeList& list, std::string_view table, const std::vector<Code>& codes) {
     std::vector<std::uint32_t> dropped;
     for (Code code : codes) {
         if (!list.has(code)) continue;
@@ -64,7 +64,7 @@ std::vector<Code> range(Code first, Code last) {
 // ---- Japanese -----------------------------------------------------------------
 
 CodeList shift_jis_list(const CodePage& page) {
-    const char* t = "shift_jis";
+    const std::string t = label_of(SHIFT_JIS);
     CodeList list;
     add_ascii(list);
     list.set(0x80, 0x0080);
@@ -89,12 +89,12 @@ CodeList shift_jis_list(const CodePage& page) {
 
 TableSpec shift_jis(const CodeList& list) {
     return finish_multi_byte(
-        {23, "shift_jis", 164, 9206, 0, 9370, 9424}, list,
-        {{0x8140, 0x3000}, {0x815C, 0x2015},  {0x815F, 0xFF3C},  {0x8160, 0xFF5E},
-         {0x8161, 0x2225}, {0x817C, 0xFF0D},  {0x8191, 0xFFE0},  {0x8192, 0xFFE1},
-         {0x81CA, 0xFFE2}, {0x8740, 0x2460},  {0xFA40, 0x2170},  {0xFA5C, 0x7E8A},
-         {0xFC4B, 0x9ED1}, {0x82A0, 0x3042},  {0x5C, 0x005C},    {0xF040, 0xE000},
-         {0xF9FC, 0xE757}, {0xED40, NO_CHAR}, {0x8790, NO_CHAR}, {0xFA4A, NO_CHAR}});
+        {.record = SHIFT_JIS, .one_byte = 164, .two_byte = 9206, .entries = 9370, .nodes = 9424},
+        list, {{0x8140, 0x3000}, {0x815C, 0x2015},  {0x815F, 0xFF3C},  {0x8160, 0xFF5E},
+               {0x8161, 0x2225}, {0x817C, 0xFF0D},  {0x8191, 0xFFE0},  {0x8192, 0xFFE1},
+               {0x81CA, 0xFFE2}, {0x8740, 0x2460},  {0xFA40, 0x2170},  {0xFA5C, 0x7E8A},
+               {0xFC4B, 0x9ED1}, {0x82A0, 0x3042},  {0x5C, 0x005C},    {0xF040, 0xE000},
+               {0xF9FC, 0xE757}, {0xED40, NO_CHAR}, {0x8790, NO_CHAR}, {0xFA4A, NO_CHAR}});
 }
 
 // The Macintosh Japanese page: the Shift JIS list with its own single bytes
@@ -122,10 +122,15 @@ TableSpec mac_japanese(CodeList list) {
     for (const CheckValue& c : rows_85_to_88)
         list.set(c.code, static_cast<std::uint32_t>(c.code_point));
     list.set_range(0x8793, 0x8797, 0x32A4);
-    require_count("x-mac-japanese", "entries in rows 85..87 and 8840..889E", 83,
+    require_count(label_of(X_MAC_JAPANESE), "entries in rows 85..87 and 8840..889E", 83,
                   count_in(list, concat({rows(0x85, 0x87, SHIFT_JIS_TRAILS),
                                          codes_between(0x8840, 0x889E, SHIFT_JIS_TRAILS)})));
-    return finish_multi_byte({50, "x-mac-japanese", 163, 9205, 0, 9368, 9424}, list,
+    return finish_multi_byte({.record = X_MAC_JAPANESE,
+                              .one_byte = 163,
+                              .two_byte = 9205,
+                              .entries = 9368,
+                              .nodes = 9424},
+                             list,
                              {{0xA0, 0x00A0},
                               {0xFD, 0x00A9},
                               {0xFF, NO_CHAR},
@@ -139,7 +144,7 @@ TableSpec mac_japanese(CodeList list) {
 }
 
 TableSpec euc_jp(const CodePage& page) {
-    const char* t = "EUC-JP";
+    const std::string t = label_of(EUC_JP);
     CodeList list;
     add_ascii(list);
     list.set_range(0x8EA1, 0x8EDF, 0xFF61);  // half-width katakana
@@ -203,18 +208,18 @@ TableSpec euc_jp(const CodePage& page) {
     add_user_defined(list, t, rows(0xF5, 0xFE, EUC_TRAILS), 0xE000, 940);
     add_user_defined(list, t, rows(0xF5, 0xFE, SEVEN_BIT_TRAILS), 0xE3AC, 940);
     return finish_multi_byte(
-        {96, t, 96, 15053, 0, 15149, 15242}, list,
-        {{0xA1BD, 0x2015},  {0xA1C1, 0x301C},  {0xA1C2, 0x2016}, {0xA1DD, 0x2212},
-         {0xA1EF, 0xFFE5},  {0xA1F1, 0x00A2},  {0xA1F2, 0x00A3}, {0xA2CC, 0x00AC},
-         {0xA22F, 0x02D8},  {0xA243, 0x00A6},  {0xB021, 0x4E02}, {0xA237, NO_CHAR},
-         {0xA271, NO_CHAR}, {0xA2AF, NO_CHAR}, {0x8E, NO_CHAR},  {0x8F, NO_CHAR},
-         {0xF5A1, 0xE000},  {0xFEFE, 0xE3AB},  {0xF521, 0xE3AC}, {0xFE7E, 0xE757}});
+        {.record = EUC_JP, .one_byte = 96, .two_byte = 15053, .entries = 15149, .nodes = 15242},
+        list, {{0xA1BD, 0x2015},  {0xA1C1, 0x301C},  {0xA1C2, 0x2016}, {0xA1DD, 0x2212},
+               {0xA1EF, 0xFFE5},  {0xA1F1, 0x00A2},  {0xA1F2, 0x00A3}, {0xA2CC, 0x00AC},
+               {0xA22F, 0x02D8},  {0xA243, 0x00A6},  {0xB021, 0x4E02}, {0xA237, NO_CHAR},
+               {0xA271, NO_CHAR}, {0xA2AF, NO_CHAR}, {0x8E, NO_CHAR},  {0x8F, NO_CHAR},
+               {0xF5A1, 0xE000},  {0xFEFE, 0xE3AB},  {0xF521, 0xE3AC}, {0xFE7E, 0xE757}});
 }
 
 // ---- Simplified Chinese ---------------------------------------------------------
 
 TableSpec gbk(const CodePage& page) {
-    const char* t = "gb2312";
+    const std::string t = label_of(GB2312);
     CodeList list;
     add_ascii(list);
     list.set(0x80, 0x20AC);
@@ -253,27 +258,29 @@ TableSpec gbk(const CodePage& page) {
     }
     require(rest == expected_rest, t, "the scattered codes without a GBK character differ");
     add_user_defined(list, t, rest, next, 255);
-    return finish_multi_byte({24, t, 98, 23940, 0, 24038, 24165}, list,
-                             {{0x80, 0x20AC},
-                              {0x8140, 0x4E02},
-                              {0xA1A4, 0x00B7},
-                              {0xA1AA, 0x2014},
-                              {0xA1A1, 0x3000},
-                              {0xAAA1, 0xE000},
-                              {0xF8A1, 0xE234},
-                              {0xA140, 0xE4C6},
-                              {0xA2AB, 0xE766},
-                              {0xA2E3, 0xE76C},
-                              {0xA8BF, 0xE7C8},
-                              {0xA989, 0xE7E7},
-                              {0xD7FA, 0xE810},
-                              {0xFE50, 0xE815},
-                              {0xFE51, 0xE816},
-                              {0xFEA0, 0xE864},
-                              {0x8130, NO_CHAR}});
+    return finish_multi_byte(
+        {.record = GB2312, .one_byte = 98, .two_byte = 23940, .entries = 24038, .nodes = 24165},
+        list,
+        {{0x80, 0x20AC},
+         {0x8140, 0x4E02},
+         {0xA1A4, 0x00B7},
+         {0xA1AA, 0x2014},
+         {0xA1A1, 0x3000},
+         {0xAAA1, 0xE000},
+         {0xF8A1, 0xE234},
+         {0xA140, 0xE4C6},
+         {0xA2AB, 0xE766},
+         {0xA2E3, 0xE76C},
+         {0xA8BF, 0xE7C8},
+         {0xA989, 0xE7E7},
+         {0xD7FA, 0xE810},
+         {0xFE50, 0xE815},
+         {0xFE51, 0xE816},
+         {0xFEA0, 0xE864},
+         {0x8130, NO_CHAR}});
 }
 
-TableSpec gb2312_euc(int record, const char* label, const CodePage& page) {
+TableSpec gb2312_euc(int record, const CodePage& page) {
     CodeList list;
     add_ascii(list, 0x80);
     list.set_range(0x81, 0xA0, 0xF8D8);
@@ -281,19 +288,20 @@ TableSpec gb2312_euc(int record, const char* label, const CodePage& page) {
     copy_rows(list, page, 0xA1, 0xA9, EUC_TRAILS);
     copy_rows(list, page, 0xB0, 0xF7, EUC_TRAILS);
     list.erase(0xA1AC);
-    return finish_multi_byte({record, label, 137, 7444, 0, 7581, 7663}, list,
-                             {{0xA1A4, 0x30FB},
-                              {0xA1AA, 0x2015},
-                              {0xA1AD, 0x2026},
-                              {0xB0A1, 0x554A},
-                              {0xF7FE, 0x9F44},
-                              {0xA1AC, NO_CHAR},
-                              {0x80, 0x0080},
-                              {0xAA, NO_CHAR}});
+    return finish_multi_byte(
+        {.record = record, .one_byte = 137, .two_byte = 7444, .entries = 7581, .nodes = 7663}, list,
+        {{0xA1A4, 0x30FB},
+         {0xA1AA, 0x2015},
+         {0xA1AD, 0x2026},
+         {0xB0A1, 0x554A},
+         {0xF7FE, 0x9F44},
+         {0xA1AC, NO_CHAR},
+         {0x80, 0x0080},
+         {0xAA, NO_CHAR}});
 }
 
 TableSpec gb18030(const CodePage& page) {
-    const char* t = "GB18030";
+    const std::string t = label_of(GB18030);
     CodeList list;
     add_ascii(list);
     const std::vector<Code> two_byte = rows(0x81, 0xFE, GBK_TRAILS);
@@ -317,7 +325,13 @@ TableSpec gb18030(const CodePage& page) {
         ++n;
     }
     require(list.has(0x8431A439) && !list.has(0x8431A530), t, "four-byte codes end elsewhere");
-    return finish_multi_byte({122, t, 96, 23940, 39420, 63456, 67557}, list,
+    return finish_multi_byte({.record = GB18030,
+                              .one_byte = 96,
+                              .two_byte = 23940,
+                              .four_byte = 39420,
+                              .entries = 63456,
+                              .nodes = 67557},
+                             list,
                              {{0x80, NO_CHAR},
                               {0xFF, NO_CHAR},
                               {0xA1A4, 0x00B7},
@@ -342,7 +356,7 @@ TableSpec gb18030(const CodePage& page) {
 // ---- Korean ---------------------------------------------------------------------
 
 TableSpec uhc(const CodePage& page) {
-    const char* t = "ks_c_5601-1987";
+    const std::string t = label_of(KS_C_5601_1987);
     CodeList list;
     add_ascii(list);
     list.set(0x80, 0x0080);
@@ -352,7 +366,12 @@ TableSpec uhc(const CodePage& page) {
         {codes_between(0xC9A1, 0xC9FE, EUC_TRAILS), codes_between(0xFEA1, 0xFEFE, EUC_TRAILS)});
     require_count(t, "characters in the user-defined rows", 0, count_in(list, user_defined));
     add_user_defined(list, t, user_defined, 0xE000, 188);
-    return finish_multi_byte({25, t, 98, 17236, 0, 17334, 17461}, list,
+    return finish_multi_byte({.record = KS_C_5601_1987,
+                              .one_byte = 98,
+                              .two_byte = 17236,
+                              .entries = 17334,
+                              .nodes = 17461},
+                             list,
                              {{0x8141, 0xAC02},
                               {0xC652, 0xD7A3},
                               {0xA1AD, 0x223C},
@@ -378,26 +397,28 @@ CodeList euc_kr_list(const CodePage& page) {
     return list;
 }
 
-TableSpec euc_kr(int record, const char* label, const CodeList& list) {
-    return finish_multi_byte({record, label, 134, 8226, 0, 8360, 8450}, list,
-                             {{0xB4D3, 0xB2D6},
-                              {0xA1AD, 0x223C},
-                              {0xA2E6, 0x20AC},
-                              {0xA2E7, 0x00AE},
-                              {0xA4D4, 0x3164},
-                              {0x9F, 0x009F},
-                              {0xC9A1, NO_CHAR}});
+TableSpec euc_kr(int record, const CodeList& list) {
+    return finish_multi_byte(
+        {.record = record, .one_byte = 134, .two_byte = 8226, .entries = 8360, .nodes = 8450}, list,
+        {{0xB4D3, 0xB2D6},
+         {0xA1AD, 0x223C},
+         {0xA2E6, 0x20AC},
+         {0xA2E7, 0x00AE},
+         {0xA4D4, 0x3164},
+         {0x9F, 0x009F},
+         {0xC9A1, NO_CHAR}});
 }
 
 TableSpec mac_korean(CodeList list) {
     list.erase(0xA2E6);
     list.erase(0xA2E7);
-    return finish_multi_byte({52, "x-mac-korean", 134, 8224, 0, 8358, 8448}, list,
-                             {{0xB4D3, 0xB2D6}, {0xA2E6, NO_CHAR}, {0xA2E7, NO_CHAR}});
+    return finish_multi_byte(
+        {.record = X_MAC_KOREAN, .one_byte = 134, .two_byte = 8224, .entries = 8358, .nodes = 8448},
+        list, {{0xB4D3, 0xB2D6}, {0xA2E6, NO_CHAR}, {0xA2E7, NO_CHAR}});
 }
 
 TableSpec johab(const CodePage& page) {
-    const char* t = "Johab";
+    const std::string t = label_of(JOHAB);
     CodeList list;
     add_ascii(list, 0x83);
     list.set_range(0xD4, 0xD7, 0xF8EC);
@@ -440,32 +461,34 @@ TableSpec johab(const CodePage& page) {
     add_user_defined(list, t, rows(0xD8, 0xD8, JOHAB_SYMBOL_TRAILS), 0xE000, 188);
     for (const auto& [code, cp] : list.all())
         require(cp < 0x3130 || cp > 0x318F, t, "a compatibility Hangul letter");
-    return finish_multi_byte({48, t, 111, 17252, 0, 17363, 17477}, list,
-                             {{0x8841, 0x1100},
-                              {0xD041, 0x1112},
-                              {0x8461, 0x1161},
-                              {0x87A1, 0x1175},
-                              {0x8442, 0x11A8},
-                              {0x845D, 0x11C2},
-                              {0x8452, NO_CHAR},
-                              {0x8441, NO_CHAR},
-                              {0x8861, 0xAC00},
-                              {0xD3BD, 0xD7A3},
-                              {0xD931, 0x3000},
-                              {0xD9A6, 0xFF5E},
-                              {0xE031, 0x4F3D},
-                              {0xF9FE, 0x8A70},
-                              {0xDAD4, 0x115F},
-                              {0xDAFE, 0x11A1},
-                              {0xD831, 0xE000},
-                              {0xD891, 0xE04E},
-                              {0xD8FE, 0xE0BB}});
+    return finish_multi_byte(
+        {.record = JOHAB, .one_byte = 111, .two_byte = 17252, .entries = 17363, .nodes = 17477},
+        list,
+        {{0x8841, 0x1100},
+         {0xD041, 0x1112},
+         {0x8461, 0x1161},
+         {0x87A1, 0x1175},
+         {0x8442, 0x11A8},
+         {0x845D, 0x11C2},
+         {0x8452, NO_CHAR},
+         {0x8441, NO_CHAR},
+         {0x8861, 0xAC00},
+         {0xD3BD, 0xD7A3},
+         {0xD931, 0x3000},
+         {0xD9A6, 0xFF5E},
+         {0xE031, 0x4F3D},
+         {0xF9FE, 0x8A70},
+         {0xDAD4, 0x115F},
+         {0xDAFE, 0x11A1},
+         {0xD831, 0xE000},
+         {0xD891, 0xE04E},
+         {0xD8FE, 0xE0BB}});
 }
 
 // ---- Traditional Chinese --------------------------------------------------------
 
 CodeList big5_list(const CodePage& page) {
-    const char* t = "big5";
+    const std::string t = label_of(BIG5);
     CodeList list;
     add_ascii(list);
     list.set(0x80, 0x0080);
@@ -489,7 +512,7 @@ CodeList big5_list(const CodePage& page) {
 
 TableSpec big5(const CodeList& list) {
     return finish_multi_byte(
-        {26, "big5", 98, 19710, 0, 19808, 19935}, list,
+        {.record = BIG5, .one_byte = 98, .two_byte = 19710, .entries = 19808, .nodes = 19935}, list,
         {{0xA140, 0x3000},  {0xA145, 0x2027}, {0xA14B, 0x2026}, {0xA14E, 0xFE51}, {0xA1C2, 0x00AF},
          {0xA1C3, 0xFFE3},  {0xA1C5, 0x02CD}, {0xA1E3, 0xFF5E}, {0xA1FE, 0xFF0F}, {0xA240, 0xFF3C},
          {0xA3E1, 0x20AC},  {0xF9D6, 0x7881}, {0xF9F9, 0x2550}, {0xF9FE, 0x2593}, {0xA2A4, NO_CHAR},
@@ -505,11 +528,16 @@ TableSpec mac_chinese_trad(CodeList list) {
     list.erase(0xA3E1);
     list.erase_lead(0xFD);
     list.erase_lead(0xFE);
-    const char* t = "x-mac-chinesetrad";
+    const std::string t = label_of(X_MAC_CHINESETRAD);
     add_user_defined(list, t, codes_between(0x8140, 0xA0FE, BIG5_TRAILS), 0xE000, 5024);
     add_user_defined(list, t, codes_between(0xC6A1, 0xC8FE, BIG5_TRAILS), 0xF3A0, 408);
     add_user_defined(list, t, codes_between(0xFA40, 0xFCFE, BIG5_TRAILS), 0xF538, 471);
-    return finish_multi_byte({51, t, 100, 19394, 0, 19494, 19619}, list,
+    return finish_multi_byte({.record = X_MAC_CHINESETRAD,
+                              .one_byte = 100,
+                              .two_byte = 19394,
+                              .entries = 19494,
+                              .nodes = 19619},
+                             list,
                              {{0xFF, 0x2026},
                               {0xA14B, NO_CHAR},
                               {0xA3E1, NO_CHAR},
@@ -538,11 +566,11 @@ std::vector<TableSpec> double_byte_tables() {
     tables.push_back(mac_japanese(shift_jis_codes));
     tables.push_back(mac_chinese_trad(big5_codes));
     tables.push_back(mac_korean(euc_kr_codes));
-    tables.push_back(gb2312_euc(57, "x-mac-chinesesimp", cp10008));
+    tables.push_back(gb2312_euc(X_MAC_CHINESESIMP, cp10008));
     tables.push_back(euc_jp(cp20932));
-    tables.push_back(gb2312_euc(97, "x-cp20936", cp20936));
-    tables.push_back(euc_kr(98, "x-cp20949", wansung_codes));
-    tables.push_back(euc_kr(120, "euc-kr", euc_kr_codes));
+    tables.push_back(gb2312_euc(X_CP20936, cp20936));
+    tables.push_back(euc_kr(X_CP20949, wansung_codes));
+    tables.push_back(euc_kr(EUC_KR, euc_kr_codes));
     tables.push_back(gb18030(cp54936));
     require_family_nodes("double-byte tables", tables, DOUBLE_BYTE_NODES);
     return tables;

@@ -189,28 +189,27 @@ ByteMap ebcdic_page(const GridRow (&grid)[ROWS]) {
 
 struct GridTable {
     int record;
-    const char* label;
     std::size_t entries;
     ByteMap map;
 };
 
 std::vector<GridTable> one_byte_grid_tables() {
     std::vector<GridTable> out;
-    out.push_back({86, "IBM420", 215, ebcdic_page(IBM420_GRID)});
-    out.push_back({87, "IBM423", 216, ebcdic_page(IBM423_GRID)});
-    out.push_back({93, "IBM880", 223, ebcdic_page(IBM880_GRID)});
-    out.push_back({94, "IBM905", 216, ebcdic_page(IBM905_GRID)});
+    out.push_back({.record = IBM420, .entries = 215, .map = ebcdic_page(IBM420_GRID)});
+    out.push_back({.record = IBM423, .entries = 216, .map = ebcdic_page(IBM423_GRID)});
+    out.push_back({.record = IBM880, .entries = 223, .map = ebcdic_page(IBM880_GRID)});
+    out.push_back({.record = IBM905, .entries = 216, .map = ebcdic_page(IBM905_GRID)});
 
     ByteMap hebrew = empty_byte_map();
     put_ascii(hebrew, 0x20, 0x7F);
     put_grid(hebrew, 0x80, MAC_HEBREW_GRID);
-    out.push_back({54, "x-mac-hebrew", 223, hebrew});
+    out.push_back({.record = X_MAC_HEBREW, .entries = 223, .map = hebrew});
 
     // Mac Thai has no character at 0x7F.
     ByteMap thai = empty_byte_map();
     put_ascii(thai, 0x20, 0x7E);
     put_grid(thai, 0x80, MAC_THAI_GRID);
-    out.push_back({60, "x-mac-thai", 195, thai});
+    out.push_back({.record = X_MAC_THAI, .entries = 195, .map = thai});
 
     ByteMap iso6937 = empty_byte_map();
     put_ascii(iso6937, 0x20, 0x7F);
@@ -218,16 +217,16 @@ std::vector<GridTable> one_byte_grid_tables() {
     iso6937[0x7F] = 0xF8F6;
     put_c1(iso6937, 0x80, 0x9D);
     put_grid(iso6937, 0xA0, ISO6937_GRID);
-    out.push_back({77, "x-cp20269", 212, iso6937});
+    out.push_back({.record = X_CP20269, .entries = 212, .map = iso6937});
 
     ByteMap asmo = empty_byte_map();
     put_ascii(asmo, 0x20, 0x7F);
     put_grid(asmo, 0x80, ASMO708_GRID);
-    out.push_back({3, "ASMO-708", 224, asmo});
+    out.push_back({.record = ASMO_708, .entries = 224, .map = asmo});
 
     ByteMap page21027 = empty_byte_map();
     put_grid(page21027, 0x20, PAGE21027_GRID);
-    out.push_back({100, "21027", 212, page21027});
+    out.push_back({.record = CP21027, .entries = 212, .map = page21027});
     return out;
 }
 
@@ -286,7 +285,7 @@ ByteMap t61_one_byte_map() {
 }
 
 TableSpec t61_table() {
-    const std::string label = "x-cp20261";
+    const std::string label = label_of(X_CP20261);
     EntryList entries = one_byte_entries(t61_one_byte_map());
     require_count(label, "one-byte entries", T61_ONE_BYTE_ENTRIES, entries.size());
 
@@ -332,7 +331,7 @@ TableSpec t61_table() {
     require_count(label, "root children", T61_ROOT_CHILDREN, root_children);
 
     TableSpec made_table;
-    made_table.record = 76;
+    made_table.record = X_CP20261;
     made_table.label = label;
     made_table.entries = std::move(entries);
     made_table.expected_entries = T61_ENTRIES;
@@ -345,22 +344,22 @@ void check_telling_values(const TableSpec& t) {
     const std::string& label = t.label;
     const EntryList& e = t.entries;
     switch (t.record) {
-        case 86:
-        case 87:
-        case 93:
-        case 94:
+        case IBM420:
+        case IBM423:
+        case IBM880:
+        case IBM905:
             require_ebcdic_controls(label, e);
             require_entry(label, e, 0x6F, NO_CHAR);
             break;
-        case 54:
+        case X_MAC_HEBREW:
             require_entry(label, e, 0x7F, 0x007F);
             require_entry(label, e, 0xCB, NO_CHAR);
             break;
-        case 60:
+        case X_MAC_THAI:
             require_entry(label, e, 0x7F, NO_CHAR);
             require_entry(label, e, 0xDB, 0xFEFF);
             break;
-        case 77:
+        case X_CP20269:
             // The accents are characters of their own, spacing or combining.
             require_entry(label, e, 0xC2, 0x00B4);
             require_entry(label, e, 0xC8, 0x0308);
@@ -369,11 +368,11 @@ void check_telling_values(const TableSpec& t) {
             require_entry(label, e, 0x9D, 0x009D);
             require_entry(label, e, 0x9E, NO_CHAR);
             break;
-        case 3:
+        case ASMO_708:
             require_entry(label, e, 0x9A, 0x009A);
             require_entry(label, e, 0xFF, 0x00A0);
             break;
-        case 100:
+        case CP21027:
             // H, I, Q, R, Y, Z, 8 and 9 of the other EBCDIC pages are
             // private-use here; 0x8E is the only C1 entry.
             for (const std::uint8_t b : {0xC8, 0xC9, 0xD8, 0xD9, 0xE8, 0xE9, 0xF8, 0xF9})
@@ -384,7 +383,7 @@ void check_telling_values(const TableSpec& t) {
                         "a C1 entry other than 0x8E");
             require_entry(label, e, 0x3E, NO_CHAR);
             break;
-        case 76:
+        case X_CP20261:
             for (const std::uint8_t b : {0xC9, 0xCC, 0x23, 0x24})
                 require_entry(label, e, b, NO_CHAR);
             break;
@@ -398,7 +397,7 @@ std::vector<TableSpec> full_grid_tables() {
     for (GridTable& g : one_byte_grid_tables()) {
         TableSpec made_table;
         made_table.record = g.record;
-        made_table.label = g.label;
+        made_table.label = label_of(g.record);
         made_table.entries = one_byte_entries(g.map);
         made_table.expected_entries = g.entries;
         made_table.expected_nodes = g.entries + 1;

@@ -1,6 +1,7 @@
 // The ten ISCII tables: one layout for nine Indic blocks, a default script
 // written without a switch, every other script behind EF and its script code.
 // The switch covers one character only, so no entry switches back.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -117,16 +118,16 @@ struct IsciiTable {
 };
 
 const IsciiTable ISCII_TABLES[] = {
-    {{123, "x-iscii-de", 818, 831, 4}, &DEVANAGARI},
-    {{124, "x-iscii-be", 818, 831, 4}, &BENGALI},
-    {{125, "x-iscii-ta", 818, 831, 4}, &TAMIL},
-    {{126, "x-iscii-te", 818, 831, 4}, &TELUGU},
-    {{127, "x-iscii-as", 818, 832, 4}, nullptr},
-    {{128, "x-iscii-or", 818, 831, 4}, &ORIYA},
-    {{129, "x-iscii-ka", 818, 831, 4}, &KANNADA},
-    {{130, "x-iscii-ma", 818, 831, 4}, &MALAYALAM},
-    {{131, "x-iscii-gu", 818, 831, 4}, &GUJARATI},
-    {{132, "x-iscii-pa", 818, 831, 4}, &GURMUKHI},
+    {{.record = X_ISCII_DE, .entries = 818, .nodes = 831, .longest = 4}, &DEVANAGARI},
+    {{.record = X_ISCII_BE, .entries = 818, .nodes = 831, .longest = 4}, &BENGALI},
+    {{.record = X_ISCII_TA, .entries = 818, .nodes = 831, .longest = 4}, &TAMIL},
+    {{.record = X_ISCII_TE, .entries = 818, .nodes = 831, .longest = 4}, &TELUGU},
+    {{.record = X_ISCII_AS, .entries = 818, .nodes = 832, .longest = 4}, nullptr},
+    {{.record = X_ISCII_OR, .entries = 818, .nodes = 831, .longest = 4}, &ORIYA},
+    {{.record = X_ISCII_KA, .entries = 818, .nodes = 831, .longest = 4}, &KANNADA},
+    {{.record = X_ISCII_MA, .entries = 818, .nodes = 831, .longest = 4}, &MALAYALAM},
+    {{.record = X_ISCII_GU, .entries = 818, .nodes = 831, .longest = 4}, &GUJARATI},
+    {{.record = X_ISCII_PA, .entries = 818, .nodes = 831, .longest = 4}, &GURMUKHI},
 };
 // clang-format on
 
@@ -192,7 +193,7 @@ TableSpec iscii_table(const IsciiTable& table) {
             ++script_entries;
         }
     }
-    const std::string label = table.facts.label;
+    const std::string label = table.facts.label();
     require_count(label, "script characters", ALL_SCRIPT_CHARACTERS, script_entries);
     require_count(label, "nukta forms that never decode", SHADOWED_NUKTA_FORMS,
                   count_shadowed(entries));
@@ -204,14 +205,21 @@ TableSpec iscii_table(const IsciiTable& table) {
 std::vector<TableSpec> iscii_tables() {
     std::vector<TableSpec> tables;
     for (const IsciiTable& t : ISCII_TABLES) tables.push_back(iscii_table(t));
-    require_check_values("x-iscii-de", tables[0].entries,
+    const auto table_of = [&](int record) -> const TableSpec& {
+        const auto it = std::find_if(tables.begin(), tables.end(),
+                                     [&](const TableSpec& t) { return t.record == record; });
+        require(it != tables.end(), label_of(record), "not among the ISCII tables");
+        return *it;
+    };
+    require_check_values(label_of(X_ISCII_DE), table_of(X_ISCII_DE).entries,
                          {{{0xA1}, 0x0901},
                           {{0xE9}, 0x093C},
                           {{0xA1, 0xE9}, 0x0950},
                           {{0xB3, 0xE9}, 0x0958},
                           {{0xEF, 0x43, 0xB3}, 0x0995},
                           {{0xEF, 0x43, 0xBF, 0xE9}, 0x09DC}});
-    require_check_values("x-iscii-as", tables[4].entries, {{{0xEF, 0x43, 0xB3}, 0x0995}});
+    require_check_values(label_of(X_ISCII_AS), table_of(X_ISCII_AS).entries,
+                         {{{0xEF, 0x43, 0xB3}, 0x0995}});
     return tables;
 }
 

@@ -4,6 +4,7 @@
 // shift), since the trie holds no shift state.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "generator_check.h"
 #include "stateful_family.h"
@@ -13,26 +14,26 @@ namespace {
 
 constexpr std::uint8_t ESC = 0x1B, SO = 0x0E, TILDE = 0x7E, LEFT_BRACE = 0x7B;
 
-// clang-format off
-constexpr StatefulFacts JP_NO_KANA  = {114, "iso-2022-jp (no halfwidth katakana)", 15086, 60230, 9};
-constexpr StatefulFacts JP_KANA     = {115, "csISO2022JP", 15149, 60484, 9};
-constexpr StatefulFacts JP_KANA_SO  = {116, "iso-2022-jp (SO/SI katakana)", 15149, 60485, 9};
-constexpr StatefulFacts KR          = {117, "iso-2022-kr", 8360, 8455, 7};
-constexpr StatefulFacts CN          = {118, "x-cp50227", 7581, 7668, 7};
-constexpr StatefulFacts TW          = {119, "ISO 2022 Traditional Chinese", 17432, 17628, 7};
-constexpr StatefulFacts HZ          = {121, "hz-gb-2312", 7540, 7624, 4};
-// clang-format on
-
-constexpr int EUC_JP_RECORD = 96, CP20936_RECORD = 97, CP20949_RECORD = 98, CNS_RECORD = 65;
+constexpr StatefulFacts JP_NO_KANA = {
+    .record = ISO_2022_JP, .entries = 15086, .nodes = 60230, .longest = 9};
+constexpr StatefulFacts JP_KANA = {
+    .record = CSISO2022JP, .entries = 15149, .nodes = 60484, .longest = 9};
+constexpr StatefulFacts JP_KANA_SO = {
+    .record = ISO_2022_JP_SO_SI, .entries = 15149, .nodes = 60485, .longest = 9};
+constexpr StatefulFacts KR = {.record = ISO_2022_KR, .entries = 8360, .nodes = 8455, .longest = 7};
+constexpr StatefulFacts CN = {.record = X_CP50227, .entries = 7581, .nodes = 7668, .longest = 7};
+constexpr StatefulFacts TW = {
+    .record = ISO_2022_TRADITIONAL_CHINESE, .entries = 17432, .nodes = 17628, .longest = 7};
+constexpr StatefulFacts HZ = {.record = HZ_GB_2312, .entries = 7540, .nodes = 7624, .longest = 4};
 
 bool in_94(std::uint8_t b) { return b >= 0x21 && b <= 0x7E; }
 bool in_94_high(std::uint8_t b) { return b >= 0xA1 && b <= 0xFE; }
 bool is_pair(const TrieEntry& e) { return e.length == 2; }
 std::uint8_t low7(std::uint8_t b) { return static_cast<std::uint8_t>(b & 0x7F); }
 
-const TableSpec& source(const TableSet& made, int record, const char* wanted_by) {
+const TableSpec& source(const TableSet& made, int record, std::string_view wanted_by) {
     require(made[record].has_value(), wanted_by,
-            "its source table, record " + std::to_string(record) + ", is not made");
+            "its source table, " + label_of(record) + ", is not made");
     return *made[record];
 }
 
@@ -63,7 +64,7 @@ constexpr std::uint16_t KANA_COUNTERPART[JP_KANA_COUNT] = {
     0x30D8, 0x30DB, 0x30DE, 0x30DF, 0x30E0, 0x30E1, 0x30E2, 0x30E4, 0x30E6, 0x30E8, 0x30E9,
     0x30EA, 0x30EB, 0x30EC, 0x30ED, 0x30EF, 0x30F3, 0x309B, 0x309C};
 
-// Some of the JIS X 0208 cells that slot 114 gives to halfwidth katakana.
+// Some of the JIS X 0208 cells that JP_NO_KANA gives to halfwidth katakana.
 constexpr std::pair<std::uint16_t, std::uint32_t> FOLDED_CELLS[] = {
     {0x2122, 0xFF64}, {0x2123, 0xFF61}, {0x2126, 0xFF65}, {0x212B, 0xFF9E},
     {0x212C, 0xFF9F}, {0x213C, 0xFF70}, {0x2156, 0xFF62}, {0x2157, 0xFF63},
@@ -87,7 +88,8 @@ TableSpec iso2022_jp(const TableSpec& euc_jp, const StatefulFacts& facts, KanaFo
             ++ascii;
         } else if (is_pair(e) && b0 == 0x8E && b1 >= 0xA1 && b1 <= 0xDF) {
             const auto k = low7(b1);
-            require(e.code_point == 0xFF61u + (k - 0x21u), facts.label, "halfwidth katakana code");
+            require(e.code_point == 0xFF61u + (k - 0x21u), facts.label(),
+                    "halfwidth katakana code");
             kana.emplace_back(k, e.code_point);
         } else if (is_pair(e) && in_94_high(b0) && in_94_high(b1)) {
             entries.push_back(
@@ -98,13 +100,13 @@ TableSpec iso2022_jp(const TableSpec& euc_jp, const StatefulFacts& facts, KanaFo
                 concat({ESC, 0x24, 0x28, 0x44}, low7(b0), b1, {ESC, 0x28, 0x42}, e.code_point));
             ++jis0212;
         } else {
-            require(false, facts.label, "an EUC-JP entry of no known form");
+            require(false, facts.label(), "an EUC-JP entry of no known form");
         }
     }
-    require_count(facts.label, "ASCII entries", JP_ASCII, ascii);
-    require_count(facts.label, "JIS X 0208 entries", JP_JIS0208, jis0208);
-    require_count(facts.label, "JIS X 0212 entries", JP_JIS0212, jis0212);
-    require_count(facts.label, "halfwidth katakana", JP_KANA_COUNT, kana.size());
+    require_count(facts.label(), "ASCII entries", JP_ASCII, ascii);
+    require_count(facts.label(), "JIS X 0208 entries", JP_JIS0208, jis0208);
+    require_count(facts.label(), "JIS X 0212 entries", JP_JIS0212, jis0212);
+    require_count(facts.label(), "halfwidth katakana", JP_KANA_COUNT, kana.size());
 
     switch (kana_form) {
         case KanaForm::escape_i:
@@ -128,9 +130,9 @@ TableSpec iso2022_jp(const TableSpec& euc_jp, const StatefulFacts& facts, KanaFo
                     entries.push_back(folded);
                     found = true;
                 }
-                require(found, facts.label, "a katakana counterpart without a JIS X 0208 cell");
+                require(found, facts.label(), "a katakana counterpart without a JIS X 0208 cell");
             }
-            require_count(facts.label, "cells taken by halfwidth katakana", JP_KANA_COUNT,
+            require_count(facts.label(), "cells taken by halfwidth katakana", JP_KANA_COUNT,
                           keep_higher_on_shared_sequence(entries));
             break;
         }
@@ -145,7 +147,7 @@ TableSpec iso2022_jp(const TableSpec& euc_jp, const StatefulFacts& facts, KanaFo
                 checks.push_back({jis0208_sequence(cell), cp});
             for (const TrieEntry& e : entries)
                 for (std::uint16_t fullwidth : KANA_COUNTERPART)
-                    require(e.code_point != fullwidth, facts.label,
+                    require(e.code_point != fullwidth, facts.label(),
                             "a fullwidth counterpart of a halfwidth katakana kept its entry");
             break;
         case KanaForm::escape_i:
@@ -157,7 +159,7 @@ TableSpec iso2022_jp(const TableSpec& euc_jp, const StatefulFacts& facts, KanaFo
             checks.push_back({{ESC, 0x28, 0x4A, SO, 0x31, ESC, 0x28, 0x42}, 0xFF71});
             break;
     }
-    require_check_values(facts.label, entries, checks);
+    require_check_values(facts.label(), entries, checks);
     return finish_stateful_table(facts, std::move(entries));
 }
 
@@ -188,18 +190,18 @@ TableSpec iso2022_shifted(const TableSpec& src, const StatefulFacts& facts,
             entries.push_back(concat(low_pair->designation, low7(b0), b1, {}, e.code_point));
             ++low;
         } else {
-            require(false, facts.label, std::string("an entry of no known form in ") + src.label);
+            require(false, facts.label(), std::string("an entry of no known form in ") + src.label);
         }
     }
-    require_count(facts.label, "single bytes", single_bytes, singles);
-    require_count(facts.label, "first-set pairs", high_pair.pairs, high);
-    if (low_pair) require_count(facts.label, "second-set pairs", low_pair->pairs, low);
+    require_count(facts.label(), "single bytes", single_bytes, singles);
+    require_count(facts.label(), "first-set pairs", high_pair.pairs, high);
+    if (low_pair) require_count(facts.label(), "second-set pairs", low_pair->pairs, low);
     return finish_stateful_table(facts, std::move(entries));
 }
 
 TableSpec iso2022_kr(const TableSpec& cp20949) {
     TableSpec t = iso2022_shifted(cp20949, KR, 134, {{ESC, 0x24, 0x29, 0x43, SO}, 8226}, nullptr);
-    require_check_values(KR.label, t.entries,
+    require_check_values(KR.label(), t.entries,
                          {{{ESC, 0x24, 0x29, 0x43, SO, 0x21, 0x21}, 0x3000},
                           {{ESC, 0x24, 0x29, 0x43, SO, 0x22, 0x66}, 0x20AC},
                           {{ESC, 0x24, 0x29, 0x43, SO, 0x22, 0x67}, 0x00AE},
@@ -210,7 +212,7 @@ TableSpec iso2022_kr(const TableSpec& cp20949) {
 
 TableSpec iso2022_cn(const TableSpec& cp20936) {
     TableSpec t = iso2022_shifted(cp20936, CN, 137, {{ESC, 0x24, 0x29, 0x41, SO}, 7444}, nullptr);
-    require_check_values(CN.label, t.entries,
+    require_check_values(CN.label(), t.entries,
                          {{{ESC, 0x24, 0x29, 0x41, SO, 0x52, 0x3B}, 0x4E00},
                           {{ESC, 0x24, 0x29, 0x41, SO, 0x30, 0x21}, 0x554A},
                           {{0x81}, 0xF8D8},
@@ -227,7 +229,7 @@ Bytes cell_sequence(const Bytes& designation, std::uint16_t cell) {
     return bytes;
 }
 
-// Slot 119 holds the characters of x-Chinese_CNS: plane 1 pairs have both
+// ISO 2022 Traditional Chinese holds the characters of x-Chinese_CNS: plane 1 pairs have both
 // bytes high, plane 2 pairs a seven-bit second byte.
 TableSpec iso2022_tw_from_cns(const TableSpec& cns) {
     const ShiftedSet plane2 = {TW_PLANE2, 8778};
@@ -248,11 +250,11 @@ bool same_entries(EntryList a, EntryList b) {
 
 TableSpec iso2022_tw(const TableSpec& cns) {
     TableSpec t = finish_stateful_table(TW, iso2022_tw_entries());
-    require(same_entries(t.entries, iso2022_tw_from_cns(cns).entries), TW.label,
-            "entries differ from those of x-Chinese_CNS (record 65)");
+    require(same_entries(t.entries, iso2022_tw_from_cns(cns).entries), TW.label(),
+            "entries differ from those of x-Chinese_CNS");
     auto p1 = [](std::uint16_t cell) { return cell_sequence(TW_PLANE1, cell); };
     auto p2 = [](std::uint16_t cell) { return cell_sequence(TW_PLANE2, cell); };
-    require_check_values(TW.label, t.entries,
+    require_check_values(TW.label(), t.entries,
                          {{p1(0x2121), 0x3000},
                           {p1(0x2125), 0x2024},
                           {p1(0x2278), 0x309C},
@@ -293,13 +295,13 @@ TableSpec hz(const TableSpec& cp20936) {
             entries.push_back(concat({TILDE, LEFT_BRACE}, low7(b0), low7(b1), {}, e.code_point));
             ++pairs;
         } else {
-            require(false, HZ.label, "an x-cp20936 entry of no known form");
+            require(false, HZ.label(), "an x-cp20936 entry of no known form");
         }
     }
-    require_count(HZ.label, "one-byte entries", 95, ascii);
-    require_count(HZ.label, "GB 2312 entries", 7444, pairs);
-    require_count(HZ.label, "single bytes left out", 41, dropped);
-    require_check_values(HZ.label, entries,
+    require_count(HZ.label(), "one-byte entries", 95, ascii);
+    require_count(HZ.label(), "GB 2312 entries", 7444, pairs);
+    require_count(HZ.label(), "single bytes left out", 41, dropped);
+    require_check_values(HZ.label(), entries,
                          {{{TILDE, TILDE}, 0x007E}, {{TILDE, LEFT_BRACE, 0x52, 0x3B}, 0x4E00}});
     return finish_stateful_table(HZ, std::move(entries));
 }
@@ -307,16 +309,16 @@ TableSpec hz(const TableSpec& cp20936) {
 }  // namespace
 
 std::vector<TableSpec> iso2022_tables(const TableSet& made) {
-    const TableSpec& euc_jp = source(made, EUC_JP_RECORD, "ISO 2022 Japanese");
-    const TableSpec& cp20936 = source(made, CP20936_RECORD, "x-cp50227 and hz-gb-2312");
+    const TableSpec& euc_jp = source(made, EUC_JP, "ISO 2022 Japanese");
+    const TableSpec& cp20936 = source(made, X_CP20936, "x-cp50227 and hz-gb-2312");
     std::vector<TableSpec> tables;
     tables.push_back(iso2022_jp(euc_jp, JP_NO_KANA, KanaForm::folded_to_fullwidth));
     tables.push_back(iso2022_jp(euc_jp, JP_KANA, KanaForm::escape_i));
     tables.push_back(iso2022_jp(euc_jp, JP_KANA_SO, KanaForm::escape_j_shift_out));
-    tables.push_back(iso2022_kr(source(made, CP20949_RECORD, KR.label)));
+    tables.push_back(iso2022_kr(source(made, X_CP20949, KR.label())));
     tables.push_back(iso2022_cn(cp20936));
     tables.push_back(hz(cp20936));
-    tables.push_back(iso2022_tw(source(made, CNS_RECORD, TW.label)));
+    tables.push_back(iso2022_tw(source(made, X_CHINESE_CNS, TW.label())));
     return tables;
 }
 

@@ -11,7 +11,7 @@
 namespace velmorat::gen {
 namespace {
 
-constexpr const char* LABEL = "ISO 2022 Traditional Chinese";
+const std::string LABEL = label_of(ISO_2022_TRADITIONAL_CHINESE);
 constexpr std::uint8_t ESC = 0x1B, SO = 0x0E;
 
 using Cells = std::map<std::uint16_t, std::uint32_t>;  // rrcc -> code point

@@ -15,10 +15,11 @@ namespace velmorat::gen {
 // Figures a finished stateful table must meet.
 struct StatefulFacts {
     int record;
-    const char* label;
     std::size_t entries;
     std::size_t nodes;
     std::size_t longest;  // longest byte sequence of any entry
+
+    std::string label() const { return label_of(record); }
 };
 
 // One byte sequence and the code point its entry must hold. (Named apart from
@@ -43,13 +44,13 @@ std::size_t keep_higher_on_shared_sequence(EntryList& entries);
 
 TableSpec utf7_table();
 std::vector<TableSpec> iscii_tables();
-// Built from the finished lists of EUC-JP (96), x-cp20936 (97) and x-cp20949
-// (98); slot 119 from CNS 11643 and checked entry by entry against
-// x-Chinese_CNS (65). All four must be in `made`.
+// Built from the finished lists of EUC-JP, x-cp20936 and x-cp20949; ISO 2022
+// Traditional Chinese from CNS 11643 and checked entry by entry against
+// x-Chinese_CNS. All four must be in `made`.
 std::vector<TableSpec> iso2022_tables(const TableSet& made);
 
-// Slot 119's entries made from CNS 11643 (glibc EUC-TW) and the cells that
-// the x-Chinese_CNS code page holds otherwise.
+// The entries of ISO 2022 Traditional Chinese, made from CNS 11643 (glibc
+// EUC-TW) and the cells that the x-Chinese_CNS code page holds otherwise.
 EntryList iso2022_tw_entries();
 
 }  // namespace velmorat::gen

@@ -27,7 +27,7 @@ void require_check_values(const std::string& label, const EntryList& entries,
 TableSpec finish_stateful_table(const StatefulFacts& facts, EntryList entries) {
     TableSpec t;
     t.record = facts.record;
-    t.label = facts.label;
+    t.label = facts.label();
     std::size_t longest = 0;
     for (const TrieEntry& e : entries) longest = std::max<std::size_t>(longest, e.length);
     require_count(t.label, "longest sequence", facts.longest, longest);

@@ -5,6 +5,7 @@
 // that follows nothing else and comes from the code page's own table.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "double_byte_list.h"
 #include "families.h"
@@ -17,7 +18,6 @@ constexpr std::size_t TAIWAN_NODES = 103232;
 
 const TrailSet CNS_PLANE_1_TRAILS{{0xA1, 0xFE}};
 const TrailSet CNS_PLANE_2_TRAILS{{0x21, 0x7E}};
-const TrailSet BIG5_TRAILS{{0x40, 0x7E}, {0xA1, 0xFE}};
 const TrailSet RUNNING_TRAILS{{0x30, 0x39}, {0x41, 0x5A}, {0x61, 0x7A}, {0x80, 0xFD}};
 const TrailSet IBM5550_TRAILS{{0x40, 0x7E}, {0x80, 0xFC}};
 const TrailSet WANG_TRAILS{{0x30, 0x39}, {0x41, 0x5A}, {0x61, 0x7A}, {0x8D, 0xEE}, {0xF0, 0xFC}};
@@ -64,14 +64,14 @@ Big5Levels big5_levels(const CodeList& big5) {
         if (big5.has(c)) levels.level_1.push_back(static_cast<std::uint32_t>(big5.at(c)));
     for (Code c : codes_between(0xC940, 0xF9D5, BIG5_TRAILS))
         if (big5.has(c)) levels.level_2.push_back(static_cast<std::uint32_t>(big5.at(c)));
-    require_count("big5", "level 1 ideographs", 5401, levels.level_1.size());
-    require_count("big5", "level 2 ideographs", 7652, levels.level_2.size());
+    require_count(label_of(BIG5), "level 1 ideographs", 5401, levels.level_1.size());
+    require_count(label_of(BIG5), "level 2 ideographs", 7652, levels.level_2.size());
     return levels;
 }
 
 // Puts the characters in order at the codes in order, skipping the codes that
 // hold fixed characters; the characters must run out with the codes.
-void place_in_order(CodeList& list, const char* table, const std::vector<Code>& codes,
+void place_in_order(CodeList& list, std::string_view table, const std::vector<Code>& codes,
                     std::vector<std::uint32_t> chars, const std::vector<CheckValue>& fixed) {
     for (const CheckValue& f : fixed) {
         const auto it =
@@ -94,7 +94,7 @@ void place_in_order(CodeList& list, const char* table, const std::vector<Code>& 
 void remove_chars(std::vector<std::uint32_t>& chars, std::initializer_list<std::uint32_t> gone) {
     for (std::uint32_t g : gone) {
         const auto it = std::find(chars.begin(), chars.end(), g);
-        require(it != chars.end(), "big5", "a level 2 character that is not there");
+        require(it != chars.end(), label_of(BIG5), "a level 2 character that is not there");
         chars.erase(it);
     }
 }
@@ -191,7 +191,7 @@ const Run CNS_OTHER_CHARACTERS[] = {
 // The character entries of the CNS table, without its user-defined areas; the
 // renumbered tables 20001 and 20002 hold exactly these.
 CodeList cns_characters(const Big5Levels& big5) {
-    const char* t = "x-Chinese_CNS";
+    const std::string t = label_of(X_CHINESE_CNS);
     CodeList list;
     place_in_order(
         list, t, codes_between(0xC4A1, 0xFDCB, CNS_PLANE_1_TRAILS), big5.level_1,
@@ -223,7 +223,7 @@ CodeList cns_characters(const Big5Levels& big5) {
 }
 
 TableSpec cns(CodeList list) {
-    const char* t = "x-Chinese_CNS";
+    const std::string t = label_of(X_CHINESE_CNS);
     list.set_range(0x20, 0x9F, 0x20);
     list.set(0xA0, 0xF8F0);
     list.set(0xFF, 0xF8F1);
@@ -243,7 +243,12 @@ TableSpec cns(CodeList list) {
         ++cp;
     }
     require(cp == 0xEDD3, t, "the plane 1 user-defined run does not end at U+EDD2");
-    return finish_multi_byte({65, t, 130, 17302, 0, 17432, 17527}, list,
+    return finish_multi_byte({.record = X_CHINESE_CNS,
+                              .one_byte = 130,
+                              .two_byte = 17302,
+                              .entries = 17432,
+                              .nodes = 17527},
+                             list,
                              {{0xA1A1, 0x3000},
                               {0xA4A1, 0xFF10},
                               {0xC4A1, 0x4E00},
@@ -283,13 +288,15 @@ TableSpec tca(const CodeList& cns_chars) {
     list.set_range(0xD9, 0xDE, 0xF8E8);
     list.set_range(0xFD, 0xFF, 0xF8EE);
     list.set_consecutive(rows(0xDF, 0xFC, RUNNING_TRAILS), 0xE000);
-    return finish_multi_byte({66, "x-cp20001", 118, 19410, 0, 19528, 19635}, list,
-                             {{0x8130, 0x3000},
-                              {0xA4A1, 0x5283},
-                              {0xB030, 0x4E42},
-                              {0xD8C3, 0x9F98},
-                              {0xDF30, 0xE000},
-                              {0xFCFD, 0xF607}});
+    return finish_multi_byte(
+        {.record = X_CP20001, .one_byte = 118, .two_byte = 19410, .entries = 19528, .nodes = 19635},
+        list,
+        {{0x8130, 0x3000},
+         {0xA4A1, 0x5283},
+         {0xB030, 0x4E42},
+         {0xD8C3, 0x9F98},
+         {0xDF30, 0xE000},
+         {0xFCFD, 0xF607}});
 }
 
 TableSpec eten(const CodeList& cns_chars) {
@@ -301,10 +308,16 @@ TableSpec eten(const CodeList& cns_chars) {
     list.set_range(0xB0, 0xDC, 0xF8BA);
     list.set(0xFF, 0xF8E7);
     const std::vector<Code> user = codes_between(0x8C38, 0x919F, RUNNING_TRAILS);
-    require_count("x_Chinese-Eten", "characters in the user-defined area", 0, count_in(list, user));
+    require_count(label_of(X_CHINESE_ETEN), "characters in the user-defined area", 0,
+                  count_in(list, user));
     list.set_consecutive(user, 0xE000);
     return finish_multi_byte(
-        {67, "x_Chinese-Eten", 143, 14796, 0, 14939, 15021}, list,
+        {.record = X_CHINESE_ETEN,
+         .one_byte = 143,
+         .two_byte = 14796,
+         .entries = 14939,
+         .nodes = 15021},
+        list,
         {{0x8130, 0x3000}, {0x8550, 0x9D59}, {0xDD30, 0x4E42}, {0x8C38, 0xE000}, {0x919F, 0xE401}});
 }
 
@@ -388,7 +401,7 @@ const Run IBM5550_OTHER_CHARACTERS[] = {
 };
 
 TableSpec ibm5550(const Big5Levels& big5) {
-    const char* t = "x-cp20003";
+    const std::string t = label_of(X_CP20003);
     CodeList list;
     list.set_range(0x20, 0x80, 0x20);
     list.set(0x85, 0xF8A3);
@@ -405,15 +418,17 @@ TableSpec ibm5550(const Big5Levels& big5) {
     require_count(t, "characters", 13742, list.two_byte_count());
     list.set_consecutive(rows(0xF9, 0xFB, IBM5550_TRAILS), 0xE000);
     list.set_consecutive(rows(0xD2, 0xE8, IBM5550_TRAILS), 0xE234);
-    return finish_multi_byte({68, t, 120, 18630, 0, 18750, 18855}, list,
-                             {{0x8140, 0x3000},
-                              {0x8940, 0x3021},
-                              {0x8C40, 0x4E00},
-                              {0xA8C9, 0x7C72},
-                              {0xA8CA, NO_CHAR},
-                              {0xF940, 0xE000},
-                              {0xD240, 0xE234},
-                              {0xE8FC, 0xF317}});
+    return finish_multi_byte(
+        {.record = X_CP20003, .one_byte = 120, .two_byte = 18630, .entries = 18750, .nodes = 18855},
+        list,
+        {{0x8140, 0x3000},
+         {0x8940, 0x3021},
+         {0x8C40, 0x4E00},
+         {0xA8C9, 0x7C72},
+         {0xA8CA, NO_CHAR},
+         {0xF940, 0xE000},
+         {0xD240, 0xE234},
+         {0xE8FC, 0xF317}});
 }
 
 // ---- 20004: TeleText ------------------------------------------------------------
@@ -424,7 +439,7 @@ bool is_ideograph(std::uint32_t cp) { return cp >= 0x4E00 && cp <= 0x9FFF; }
 // TeleText's characters follow no other table, so its repertoire is checked
 // by kind and against big5.
 void check_teletext_repertoire(const CodeList& teletext, const CodeList& big5) {
-    const char* t = "x-cp20004";
+    const std::string t = label_of(X_CP20004);
     std::vector<bool> in_teletext(0x10000, false);
     std::size_t ideographs = 0, full_width = 0, bopomofo = 0;
     for (const auto& [code, cp] : teletext.all()) {
@@ -453,7 +468,7 @@ void check_teletext_repertoire(const CodeList& teletext, const CodeList& big5) {
 }
 
 TableSpec teletext(const CodePage& page, const CodeList& big5) {
-    const char* t = "x-cp20004";
+    const std::string t = label_of(X_CP20004);
     CodeList list;
     list.set_range(0x20, 0x80, 0x20);
     list.set_range(0x81, 0xA0, 0xF882);
@@ -476,24 +491,26 @@ TableSpec teletext(const CodePage& page, const CodeList& big5) {
         ++cp;
     }
     require(cp == 0xE31C, t, "the user-defined area does not end at U+E31B");
-    return finish_multi_byte({69, t, 130, 13314, 0, 13444, 13539}, list,
-                             {{0xA4A1, 0x50BE},
-                              {0xB021, 0x5C4C},
-                              {0xF6D1, 0x223C},
-                              {0xF6D3, 0xE000},
-                              {0xF6D4, 0x3002},
-                              {0xF6D5, 0xFE35},
-                              {0xF6D6, 0xFE36},
-                              {0xF6D7, 0xFE41},
-                              {0xF6D8, 0xFE42},
-                              {0xF6D9, 0xE006},
-                              {0xFEFE, 0xE31B}});
+    return finish_multi_byte(
+        {.record = X_CP20004, .one_byte = 130, .two_byte = 13314, .entries = 13444, .nodes = 13539},
+        list,
+        {{0xA4A1, 0x50BE},
+         {0xB021, 0x5C4C},
+         {0xF6D1, 0x223C},
+         {0xF6D3, 0xE000},
+         {0xF6D4, 0x3002},
+         {0xF6D5, 0xFE35},
+         {0xF6D6, 0xFE36},
+         {0xF6D7, 0xFE41},
+         {0xF6D8, 0xFE42},
+         {0xF6D9, 0xE006},
+         {0xFEFE, 0xE31B}});
 }
 
 // ---- 20005: Wang ----------------------------------------------------------------
 
 TableSpec wang(const CodeList& big5, const Big5Levels& levels) {
-    const char* t = "x-cp20005";
+    const std::string t = label_of(X_CP20005);
     CodeList list;
     list.set_range(0x20, 0x80, 0x20);
     list.set_range(0x81, 0x8C, 0xF870);
@@ -533,25 +550,27 @@ TableSpec wang(const CodeList& big5, const Big5Levels& levels) {
     require_count(t, "second user-defined area", 448, user_2.size());
     list.set_consecutive(user_1, 0xE000);
     list.set_consecutive(user_2, 0xF1AE);
-    return finish_multi_byte({70, t, 115, 18430, 0, 18545, 18655}, list,
-                             {{0x8D30, 0x3000},
-                              {0x8D8D, 0xFE5A},
-                              {0x8FCC, 0x4E00},
-                              {0x8E6F, 0x2550},
-                              {0x8E72, 0x2561},
-                              {0x8DB1, NO_CHAR},
-                              {0x8FAE, NO_CHAR},
-                              {0xDB55, 0xE000},
-                              {0xF576, 0xF1AD},
-                              {0xF9A0, 0xF1AE},
-                              {0xFC39, 0xF36D}});
+    return finish_multi_byte(
+        {.record = X_CP20005, .one_byte = 115, .two_byte = 18430, .entries = 18545, .nodes = 18655},
+        list,
+        {{0x8D30, 0x3000},
+         {0x8D8D, 0xFE5A},
+         {0x8FCC, 0x4E00},
+         {0x8E6F, 0x2550},
+         {0x8E72, 0x2561},
+         {0x8DB1, NO_CHAR},
+         {0x8FAE, NO_CHAR},
+         {0xDB55, 0xE000},
+         {0xF576, 0xF1AD},
+         {0xF9A0, 0xF1AE},
+         {0xFC39, 0xF36D}});
 }
 
 }  // namespace
 
 std::vector<TableSpec> taiwan_tables(const TableSet& made) {
-    require(made[26].has_value(), "taiwan", "the big5 table is not made yet");
-    const CodeList big5 = list_of(*made[26]);
+    require(made[BIG5].has_value(), "taiwan", "the big5 table is not made yet");
+    const CodeList big5 = list_of(*made[BIG5]);
     const Big5Levels levels = big5_levels(big5);
     const CodeList cns_chars = cns_characters(levels);
     const CodePage cp20004("cp20004");

@@ -6,7 +6,8 @@
 namespace velmorat::gen {
 namespace {
 
-constexpr StatefulFacts UTF7 = {133, "utf-7", 65504, 135095, 5};
+constexpr StatefulFacts UTF7_FACTS = {
+    .record = UTF7, .entries = 65504, .nodes = 135095, .longest = 5};
 constexpr std::size_t DIRECT_CHARACTERS = 72;
 constexpr std::size_t BASE64_CHARACTERS = 65431;
 
@@ -27,7 +28,7 @@ std::uint8_t base64_digit(std::uint32_t d) {
 
 TableSpec utf7_table() {
     EntryList entries;
-    entries.reserve(UTF7.entries);
+    entries.reserve(UTF7_FACTS.entries);
     std::size_t direct = 0, base64 = 0;
     for (std::uint32_t u = 0x20; u <= 0xFFFF; ++u) {
         if (written_directly(u)) {
@@ -44,16 +45,16 @@ TableSpec utf7_table() {
             ++base64;
         }
     }
-    require_count(UTF7.label, "directly written characters", DIRECT_CHARACTERS, direct);
-    require_count(UTF7.label, "base64 characters", BASE64_CHARACTERS, base64);
-    require_check_values(UTF7.label, entries,
+    require_count(UTF7_FACTS.label(), "directly written characters", DIRECT_CHARACTERS, direct);
+    require_count(UTF7_FACTS.label(), "base64 characters", BASE64_CHARACTERS, base64);
+    require_check_values(UTF7_FACTS.label(), entries,
                          {{{0x2B, 0x41, 0x4F, 0x6B, 0x2D}, 0x00E9},
                           {{0x2B, 0x41, 0x48, 0x34, 0x2D}, 0x007E},
                           {{0x2B, 0x32, 0x41, 0x41, 0x2D}, 0xD800},
                           {{0x2B, 0x2F, 0x76, 0x38, 0x2D}, 0xFEFF},
                           {{0x2B, 0x2F, 0x2F, 0x38, 0x2D}, 0xFFFF},
                           {{0x2B, 0x2D}, 0x002B}});
-    return finish_stateful_table(UTF7, std::move(entries));
+    return finish_stateful_table(UTF7_FACTS, std::move(entries));
 }
 
 }  // namespace velmorat::gen

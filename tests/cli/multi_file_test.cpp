@@ -4,6 +4,7 @@
 
 #include "cli/messages.h"
 #include "engine/file_sink.h"
+#include "tables/catalogue.h"
 #include "test_support.h"
 
 namespace velmorat::test {
@@ -103,11 +104,13 @@ TEST(MultiFile, FileThatCannotBeCreatedIsReportedAndTheRestGoOn) {
 
 TEST(MultiFile, FileNamesFollowTheNames) {
     // "/" cannot stand in a file name
-    EXPECT_EQ(output_file_name(21),
+    EXPECT_EQ(output_file_name(WINDOWS_874),
               u"v_windows-874,ANSI_OEM Thai (same as 28605, ISO 8859-15); Thai (Windows)");
-    EXPECT_EQ(output_file_name(119), u"v_ISO 2022 Traditional Chinese");
-    EXPECT_NE(output_file_name(114), output_file_name(116));  // one short name, two files
-    for (int record : {20, 21, 23, 24, 25, 26, 28, 47, 95, 116})
+    EXPECT_EQ(output_file_name(ISO_2022_TRADITIONAL_CHINESE), u"v_ISO 2022 Traditional Chinese");
+    // one short name, two files
+    EXPECT_NE(output_file_name(ISO_2022_JP), output_file_name(ISO_2022_JP_SO_SI));
+    for (int record : {IBM870, WINDOWS_874, SHIFT_JIS, GB2312, KS_C_5601_1987, BIG5, IBM01047,
+                       WINDOWS_1258, IBM00924, ISO_2022_JP_SO_SI})
         EXPECT_EQ(output_file_name(record).find(u'/'), std::u16string::npos) << record;
 }
 

@@ -68,7 +68,7 @@ TEST(StatefulCli, Iso2022JapaneseDecodesOnlyLoneCharacters) {
         SCOPED_TRACE(narrow(name));
         EXPECT_EQ(texts_under(shared.out, name), Texts{u"l0l0l"});
     }
-    // halfwidth katakana: the fullwidth cell in slot 114, ESC ( I in 115
+    // halfwidth katakana: the fullwidth cell in JP_NO_KANA, ESC ( I in JP_KANA
     const RunResult kana =
         run_on_bytes("-qdsJ", repeat("\x1B$B%\"\x1B(B", 2) + repeat("\x1B(I1\x1B(B", 2));
     EXPECT_EQ(texts_under(kana.out, JP_NO_KANA), Texts{});

@@ -42,8 +42,6 @@ TEST(DecoderStep, FollowsFailureLinksButNeverRestartsAtTheRoot) {
     }
 }
 
-constexpr int UTF8 = 134, ULE01 = 135, ULE03 = 137, ULE51 = 185, UBE01 = 186;
-
 TEST(DecoderStep, UnicodeTables) {
     struct Case {
         int record;

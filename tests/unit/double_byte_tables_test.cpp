@@ -42,73 +42,73 @@ struct DecodeCase {
 const std::vector<DecodeCase> DECODE_CASES = {
     // shift_jis: a space is no trail byte and is lost with the lead byte;
     // 5C is the backslash alone and part of a character after a lead byte.
-    {23, "82 A0", {{1, 2, 0x3042}}},
-    {23, "81 20", {}},
-    {23, "A0 80 0A 41", {{0, 1, 0xF8F0}, {1, 1, 0x0080}, {3, 1, 0x0041}}},
-    {23, "5C", {{0, 1, 0x005C}}},
-    {23, "81 5C", {{1, 2, 0x2015}}},
+    {SHIFT_JIS, "82 A0", {{1, 2, 0x3042}}},
+    {SHIFT_JIS, "81 20", {}},
+    {SHIFT_JIS, "A0 80 0A 41", {{0, 1, 0xF8F0}, {1, 1, 0x0080}, {3, 1, 0x0041}}},
+    {SHIFT_JIS, "5C", {{0, 1, 0x005C}}},
+    {SHIFT_JIS, "81 5C", {{1, 2, 0x2015}}},
     // the NEC-selected copy of the IBM extensions is left out: ED begins nothing
-    {23, "ED 40 FA 5C", {{1, 1, 0x0040}, {3, 2, 0x7E8A}}},
-    {23, "F0 40 F9 FC", {{1, 2, 0xE000}, {3, 2, 0xE757}}},
+    {SHIFT_JIS, "ED 40 FA 5C", {{1, 1, 0x0040}, {3, 2, 0x7E8A}}},
+    {SHIFT_JIS, "F0 40 F9 FC", {{1, 2, 0xE000}, {3, 2, 0xE757}}},
     // x-mac-japanese against shift_jis on the bytes they do not share
-    {23, "FD FF", {{0, 1, 0xF8F1}, {1, 1, 0xF8F3}}},
-    {50, "FD FF", {{0, 1, 0x00A9}}},
-    {50, "85 40 87 40", {{1, 2, 0x2460}}},
+    {SHIFT_JIS, "FD FF", {{0, 1, 0xF8F1}, {1, 1, 0xF8F3}}},
+    {X_MAC_JAPANESE, "FD FF", {{0, 1, 0x00A9}}},
+    {X_MAC_JAPANESE, "85 40 87 40", {{1, 2, 0x2460}}},
     // gb2312 (code page 936): the euro is a single byte; no four-byte codes
-    {24, "80", {{0, 1, 0x20AC}}},
-    {24, "81 30 81 30", {}},
-    {24, "A2 E3 FE 50", {{1, 2, 0xE76C}, {3, 2, 0xE815}}},
+    {GB2312, "80", {{0, 1, 0x20AC}}},
+    {GB2312, "81 30 81 30", {}},
+    {GB2312, "A2 E3 FE 50", {{1, 2, 0xE76C}, {3, 2, 0xE815}}},
     // GB18030: four-byte codes, and a code broken at its fourth byte going on
     // with its third byte as a lead byte
-    {122, "80", {}},
-    {122, "81 30 81 30", {{3, 4, 0x0080}}},
-    {122, "81 30 81 40", {{3, 2, 0x4E02}}},
-    {122, "84 31 A5 30", {{3, 1, 0x0030}}},
-    {122, "81 30", {}},
-    {122, "84 31 A4 39 90 30 30", {{3, 4, 0xFFFF}, {6, 1, 0x0030}}},
-    {122, "A8 BC 81 35 F4 37", {{1, 2, 0xE7C7}, {5, 4, 0x1E3F}}},
+    {GB18030, "80", {}},
+    {GB18030, "81 30 81 30", {{3, 4, 0x0080}}},
+    {GB18030, "81 30 81 40", {{3, 2, 0x4E02}}},
+    {GB18030, "84 31 A5 30", {{3, 1, 0x0030}}},
+    {GB18030, "81 30", {}},
+    {GB18030, "84 31 A4 39 90 30 30", {{3, 4, 0xFFFF}, {6, 1, 0x0030}}},
+    {GB18030, "A8 BC 81 35 F4 37", {{1, 2, 0xE7C7}, {5, 4, 0x1E3F}}},
     // the Wansung tables correct one syllable of the unified Hangul code
-    {120, "B4 D3", {{1, 2, 0xB2D6}}},
-    {98, "B4 D3", {{1, 2, 0xB2D6}}},
-    {52, "B4 D3", {{1, 2, 0xB2D6}}},
-    {25, "B4 D3", {{1, 2, 0xB2D2}}},
-    {52, "A2 E6 A2 E7", {}},
-    {120, "A2 E6 A2 E7", {{1, 2, 0x20AC}, {3, 2, 0x00AE}}},
+    {EUC_KR, "B4 D3", {{1, 2, 0xB2D6}}},
+    {X_CP20949, "B4 D3", {{1, 2, 0xB2D6}}},
+    {X_MAC_KOREAN, "B4 D3", {{1, 2, 0xB2D6}}},
+    {KS_C_5601_1987, "B4 D3", {{1, 2, 0xB2D2}}},
+    {X_MAC_KOREAN, "A2 E6 A2 E7", {}},
+    {EUC_KR, "A2 E6 A2 E7", {{1, 2, 0x20AC}, {3, 2, 0x00AE}}},
     // Johab: single letters are conjoining jamo; all three fills are nothing
-    {48, "88 41", {{1, 2, 0x1100}}},
-    {48, "84 41", {}},
-    {48, "88 61", {{1, 2, 0xAC00}}},
-    {48, "84 61 84 42", {{1, 2, 0x1161}, {3, 2, 0x11A8}}},
-    {48, "D3 BD DA D4", {{1, 2, 0xD7A3}, {3, 2, 0x115F}}},
+    {JOHAB, "88 41", {{1, 2, 0x1100}}},
+    {JOHAB, "84 41", {}},
+    {JOHAB, "88 61", {{1, 2, 0xAC00}}},
+    {JOHAB, "84 61 84 42", {{1, 2, 0x1161}, {3, 2, 0x11A8}}},
+    {JOHAB, "D3 BD DA D4", {{1, 2, 0xD7A3}, {3, 2, 0x115F}}},
     // EUC-JP: JIS X 0212 in two bytes; the standard three-byte form is not
     // decoded
-    {96, "A2 2F", {{1, 2, 0x02D8}}},
-    {96, "8F A2 AF", {}},
-    {96, "A2 37", {}},
-    {96, "8E B1 AD E0", {{1, 2, 0xFF71}, {3, 2, 0x301E}}},
+    {EUC_JP, "A2 2F", {{1, 2, 0x02D8}}},
+    {EUC_JP, "8F A2 AF", {}},
+    {EUC_JP, "A2 37", {}},
+    {EUC_JP, "8E B1 AD E0", {{1, 2, 0xFF71}, {3, 2, 0x301E}}},
     // big5: the first copy of the box-drawing pair is left out
-    {26, "A2 A4", {}},
-    {26, "F9 F9", {{1, 2, 0x2550}}},
-    {26, "81 FF", {}},
-    {26, "C6 A1", {{1, 2, 0xF6B1}}},
-    {51, "FF A1 4B", {{0, 1, 0x2026}}},
+    {BIG5, "A2 A4", {}},
+    {BIG5, "F9 F9", {{1, 2, 0x2550}}},
+    {BIG5, "81 FF", {}},
+    {BIG5, "C6 A1", {{1, 2, 0xF6B1}}},
+    {X_MAC_CHINESETRAD, "FF A1 4B", {{0, 1, 0x2026}}},
     // the Taiwan pages: their first codes, and their own bytes
-    {65, "A1 A1", {{1, 2, 0x3000}}},
-    {66, "81 30", {{1, 2, 0x3000}}},
-    {67, "81 30", {{1, 2, 0x3000}}},
-    {70, "8D 30", {{1, 2, 0x3000}}},
-    {68, "81 40", {{1, 2, 0x3000}}},
-    {69, "A4 A1", {{1, 2, 0x50BE}}},
-    {66, "81 20", {}},
-    {66, "30", {{0, 1, 0x0030}}},
-    {67, "B0", {{0, 1, 0xF8BA}}},
-    {67, "DD 30", {{1, 2, 0x4E42}}},
-    {70, "8D B1", {}},
-    {70, "8D 34", {{1, 2, 0x2024}}},
-    {65, "C2 E4", {}},
-    {65, "C2 E7", {{1, 2, 0x2116}}},
-    {65, "F3 21", {{1, 2, 0xE000}}},
-    {69, "F6 D4 F6 D9", {{1, 2, 0x3002}, {3, 2, 0xE006}}},
+    {X_CHINESE_CNS, "A1 A1", {{1, 2, 0x3000}}},
+    {X_CP20001, "81 30", {{1, 2, 0x3000}}},
+    {X_CHINESE_ETEN, "81 30", {{1, 2, 0x3000}}},
+    {X_CP20005, "8D 30", {{1, 2, 0x3000}}},
+    {X_CP20003, "81 40", {{1, 2, 0x3000}}},
+    {X_CP20004, "A4 A1", {{1, 2, 0x50BE}}},
+    {X_CP20001, "81 20", {}},
+    {X_CP20001, "30", {{0, 1, 0x0030}}},
+    {X_CHINESE_ETEN, "B0", {{0, 1, 0xF8BA}}},
+    {X_CHINESE_ETEN, "DD 30", {{1, 2, 0x4E42}}},
+    {X_CP20005, "8D B1", {}},
+    {X_CP20005, "8D 34", {{1, 2, 0x2024}}},
+    {X_CHINESE_CNS, "C2 E4", {}},
+    {X_CHINESE_CNS, "C2 E7", {{1, 2, 0x2116}}},
+    {X_CHINESE_CNS, "F3 21", {{1, 2, 0xE000}}},
+    {X_CP20004, "F6 D4 F6 D9", {{1, 2, 0x3002}, {3, 2, 0xE006}}},
 };
 
 TEST(DoubleByteTables, DecodeEdgeCases) {
@@ -122,10 +122,26 @@ TEST(DoubleByteTables, DecodeEdgeCases) {
 // A lead byte, then a control byte: the control ends the sequence and decodes
 // to nothing, and the letter after it decodes on its own.
 TEST(DoubleByteTables, ControlByteBreaksEverySequence) {
-    const std::pair<int, std::uint8_t> leads[] = {
-        {23, 0x81}, {24, 0x81}, {25, 0x81}, {26, 0xA4}, {48, 0x88},  {50, 0x81}, {51, 0xA4},
-        {52, 0xB0}, {57, 0xB0}, {65, 0xC4}, {66, 0x81}, {67, 0x81},  {68, 0x81}, {69, 0xA4},
-        {70, 0x8D}, {96, 0xB0}, {97, 0xB0}, {98, 0xB0}, {120, 0xB0}, {122, 0x81}};
+    const std::pair<int, std::uint8_t> leads[] = {{SHIFT_JIS, 0x81},
+                                                  {GB2312, 0x81},
+                                                  {KS_C_5601_1987, 0x81},
+                                                  {BIG5, 0xA4},
+                                                  {JOHAB, 0x88},
+                                                  {X_MAC_JAPANESE, 0x81},
+                                                  {X_MAC_CHINESETRAD, 0xA4},
+                                                  {X_MAC_KOREAN, 0xB0},
+                                                  {X_MAC_CHINESESIMP, 0xB0},
+                                                  {X_CHINESE_CNS, 0xC4},
+                                                  {X_CP20001, 0x81},
+                                                  {X_CHINESE_ETEN, 0x81},
+                                                  {X_CP20003, 0x81},
+                                                  {X_CP20004, 0xA4},
+                                                  {X_CP20005, 0x8D},
+                                                  {EUC_JP, 0xB0},
+                                                  {X_CP20936, 0xB0},
+                                                  {X_CP20949, 0xB0},
+                                                  {EUC_KR, 0xB0},
+                                                  {GB18030, 0x81}};
     for (const auto& [record, lead] : leads)
         for (char control : {'\0', '\t', '\n', '\r', '\x1B', '\x1F'}) {
             std::string bytes{static_cast<char>(lead), control, 'A'};
@@ -169,14 +185,23 @@ TableSet* DoubleByteLists::made_ = nullptr;
 // derived from shift_jis and big5: each must come out as the code page's own
 // table, code for code.
 TEST_F(DoubleByteLists, DerivedPagesMatchThePlatformTables) {
-    const std::pair<int, const char*> derived[] = {
-        {65, "cp20000"}, {66, "cp20001"},  {67, "cp20002"}, {68, "cp20003"}, {69, "cp20004"},
-        {70, "cp20005"}, {50, "cp10001"},  {51, "cp10002"}, {57, "cp10008"}, {97, "cp20936"},
-        {98, "cp20949"}, {120, "cp51949"}, {48, "cp1361"}};
+    const std::pair<int, const char*> derived[] = {{X_CHINESE_CNS, "cp20000"},
+                                                   {X_CP20001, "cp20001"},
+                                                   {X_CHINESE_ETEN, "cp20002"},
+                                                   {X_CP20003, "cp20003"},
+                                                   {X_CP20004, "cp20004"},
+                                                   {X_CP20005, "cp20005"},
+                                                   {X_MAC_JAPANESE, "cp10001"},
+                                                   {X_MAC_CHINESETRAD, "cp10002"},
+                                                   {X_MAC_CHINESESIMP, "cp10008"},
+                                                   {X_CP20936, "cp20936"},
+                                                   {X_CP20949, "cp20949"},
+                                                   {EUC_KR, "cp51949"},
+                                                   {JOHAB, "cp1361"}};
     for (const auto& [record, page] : derived)
         EXPECT_EQ(differences(record, page), std::vector<Code>{}) << page;
     // the old Macintosh Korean table still has the euro and the registered sign
-    EXPECT_EQ(differences(52, "cp10003"), (std::vector<Code>{0xA2E6, 0xA2E7}));
+    EXPECT_EQ(differences(X_MAC_KOREAN, "cp10003"), (std::vector<Code>{0xA2E6, 0xA2E7}));
 }
 
 TEST_F(DoubleByteLists, EucJpHasNoSingleBytesAbove7F) {
@@ -187,12 +212,12 @@ TEST_F(DoubleByteLists, EucJpHasNoSingleBytesAbove7F) {
         if (c != 0x8E) expected.push_back(c);
     expected.push_back(0xA0);
     expected.push_back(0xFF);
-    EXPECT_EQ(differences(96, "cp20932"), expected);
+    EXPECT_EQ(differences(EUC_JP, "cp20932"), expected);
 }
 
 TEST_F(DoubleByteLists, SharedListsAreIdentical) {
-    EXPECT_EQ(list(57).all(), list(97).all());
-    EXPECT_EQ(list(98).all(), list(120).all());
+    EXPECT_EQ(list(X_MAC_CHINESESIMP).all(), list(X_CP20936).all());
+    EXPECT_EQ(list(X_CP20949).all(), list(EUC_KR).all());
 }
 
 TEST_F(DoubleByteLists, Gb18030FourByteCodesAgreeWithTheGb18030Codec) {
@@ -202,7 +227,7 @@ TEST_F(DoubleByteLists, Gb18030FourByteCodesAgreeWithTheGb18030Codec) {
         {0x8135F437, 0x1E3F}, {0x8136A336, 0x2000}, {0x8138FD38, 0x2E80}, {0x8139EE39, 0x3400},
         {0x8237CF35, 0xAC00}, {0x8336BE36, 0xD7A3}, {0x8336C830, 0xE7C8}, {0x8430B233, 0xFB01},
         {0x84318730, 0xFE70}, {0x8431A439, 0xFFFF}, {0xA3A0, 0xE5E5},     {0x82358F33, 0x9FA6}};
-    const CodeList gb = list(122);
+    const CodeList gb = list(GB18030);
     for (const auto& [code, cp] : samples)
         EXPECT_EQ(gb.at(code), static_cast<std::int32_t>(cp)) << std::hex << code;
     // nothing beyond the BMP, and the surrogates have no code
@@ -221,10 +246,10 @@ TEST_F(DoubleByteLists, TaiwanRenumberingsHoldTheCnsCharacters) {
         std::sort(cps.begin(), cps.end());
         return cps;
     };
-    const auto cns = characters(list(65));
+    const auto cns = characters(list(X_CHINESE_CNS));
     EXPECT_EQ(cns.size(), 13770u);
-    EXPECT_EQ(characters(list(66)), cns);
-    EXPECT_EQ(characters(list(67)), cns);
+    EXPECT_EQ(characters(list(X_CP20001)), cns);
+    EXPECT_EQ(characters(list(X_CHINESE_ETEN)), cns);
 }
 
 }  // namespace

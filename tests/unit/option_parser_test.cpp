@@ -6,6 +6,7 @@
 
 #include "cli/get_argument.h"
 #include "cli/selection_groups.h"
+#include "tables/catalogue.h"
 
 namespace velmorat {
 namespace {
@@ -83,22 +84,27 @@ TEST(OptionParser, SlashBeginsOptionsOnlyWhereThePlatformSaysSo) {
 }
 
 TEST(OptionParser, GroupsSelectTheirSlots) {
+    const std::vector<int> windows_ansi = {WINDOWS_874,  SHIFT_JIS,    GB2312,       KS_C_5601_1987,
+                                           BIG5,         WINDOWS_1250, WINDOWS_1251, WINDOWS_1252,
+                                           WINDOWS_1253, WINDOWS_1254, WINDOWS_1255, WINDOWS_1256,
+                                           WINDOWS_1257, WINDOWS_1258};
+    std::vector<int> with_unicode = windows_ansi;
+    with_unicode.insert(with_unicode.end(), {UTF8, ULE01, UBE01});
+    EXPECT_EQ(selected_slots(parse("v -1 f").settings), with_unicode);
+    EXPECT_EQ(selected_slots(parse("v -2 f").settings), windows_ansi);
     EXPECT_EQ(
-        selected_slots(parse("v -1 f").settings),
-        (std::vector<int>{21, 23, 24, 25, 26, 39, 40, 41, 42, 43, 44, 45, 46, 47, 134, 135, 186}));
-    EXPECT_EQ(selected_slots(parse("v -2 f").settings),
-              (std::vector<int>{21, 23, 24, 25, 26, 39, 40, 41, 42, 43, 44, 45, 46, 47}));
-    EXPECT_EQ(selected_slots(parse("v -W f").settings),
-              (std::vector<int>{39, 40, 41, 42, 43, 44, 45, 46, 47, 134, 135}));
+        selected_slots(parse("v -W f").settings),
+        (std::vector<int>{WINDOWS_1250, WINDOWS_1251, WINDOWS_1252, WINDOWS_1253, WINDOWS_1254,
+                          WINDOWS_1255, WINDOWS_1256, WINDOWS_1257, WINDOWS_1258, UTF8, ULE01}));
     EXPECT_EQ(selected_slots(parse("v -0 f").settings).size(), 237u);
     EXPECT_EQ(selected_slots(parse("v -U f").settings).size(), 101u);
     EXPECT_EQ(selected_slots(parse("v -E f").settings).size(), 34u);
     EXPECT_EQ(selected_slots(parse("v -I f").settings).size(), 49u);
-    // "U" and "Z" reach the shared Chinese record through slot 236, "0" also through 185
-    EXPECT_FALSE(parse("v -UZ f").settings.selected[185]);
-    EXPECT_TRUE(parse("v -UZ f").settings.selected[236]);
+    // "U" and "Z" reach ULE51 through the shared slot, "0" also through its own
+    EXPECT_FALSE(parse("v -UZ f").settings.selected[ULE51]);
+    EXPECT_TRUE(parse("v -UZ f").settings.selected[SHARED_SLOT]);
     // selection only adds
-    EXPECT_EQ(selected_slots(parse("v -78 -7 f").settings), (std::vector<int>{133, 134}));
+    EXPECT_EQ(selected_slots(parse("v -78 -7 f").settings), (std::vector<int>{UTF7, UTF8}));
     for (char letter : std::string("0127AEHIJKMUWZ8")) EXPECT_FALSE(group_slots(letter).empty());
     EXPECT_TRUE(group_slots('q').empty());
 }

@@ -7,6 +7,7 @@
 
 #include "app/engine_factory.h"
 #include "engine/stdout_sink.h"
+#include "tables/catalogue.h"
 #include "test_support.h"
 
 namespace velmorat::test {
@@ -55,8 +56,8 @@ std::string mixed_input(std::size_t size, unsigned seed) {
 TEST(Scanner, OutputDoesNotDependOnTheReadSize) {
     TempDir dir;
     const auto file = dir.write("in.bin", mixed_input(131072 + 5000, 7));
-    std::vector<int> records;
-    for (int r : {0, 23, 41, 91, 122, 133, 134, 135, 140, 185, 186}) records.push_back(r);
+    const std::vector<int> records = {IBM037, SHIFT_JIS, WINDOWS_1252, KOI8_R, GB18030, UTF7,
+                                      UTF8,   ULE01,     ULE06,        ULE51,  UBE01};
     const std::string reference = scan_with_read_size(file, records, CHUNK_SIZE);
     ASSERT_NE(reference.find(utf16le(u"this string crosses the read boundary")), std::string::npos);
     for (std::size_t read_size : {1, 7, 4096}) {
@@ -72,7 +73,7 @@ TEST(Scanner, ShortFilesAndExactChunks) {
         std::string data(size, '\x01');
         if (size >= 4) data.replace(size - 4, 4, "tail");
         const auto file = dir.write("f" + std::to_string(size), data);
-        const std::string out = scan_with_read_size(file, {134}, CHUNK_SIZE);
+        const std::string out = scan_with_read_size(file, {UTF8}, CHUNK_SIZE);
         EXPECT_EQ(out, size >= 4 ? output_block(u"utf-8,Unicode (UTF-8)", u"tail") : "");
     }
 }

@@ -61,57 +61,57 @@ struct ByteCase {
 
 // Bytes where a wrong source, edition or filter shows.
 const ByteCase BYTE_CASES[] = {
-    {0, "IBM037 question mark has no entry", 0x6F, NONE},
-    {0, "IBM037 0x15 is NEL", 0x15, 0x0085},
-    {0, "IBM037 0x25 is line feed", 0x25, NONE},
-    {0, "IBM037 0x07 is DEL", 0x07, 0x007F},
-    {28, "IBM01047 swaps 0x15", 0x15, NONE},
-    {28, "IBM01047 swaps 0x25", 0x25, 0x0085},
-    {95, "IBM00924 swaps 0x15", 0x15, NONE},
-    {95, "IBM00924 swaps 0x25", 0x25, 0x0085},
-    {95, "IBM00924 euro", 0x9F, 0x20AC},
-    {95, "IBM00924 drops three quarters", 0xB9, NONE},
-    {27, "IBM1026 feminine ordinal", 0x9A, 0x00AA},
-    {78, "IBM273 macron, not overline", 0xBC, 0x00AF},
-    {88, "IBM424 bullet", 0xB3, 0x2022},
-    {84, "IBM290 half-width katakana", 0x81, 0xFF71},
-    {89, "IBM833 won sign", 0xE0, 0x20A9},
-    {90, "IBM-Thai drops the second tone-mark code", 0x51, NONE},
-    {90, "IBM-Thai keeps the first", 0xED, 0x0E48},
-    {41, "windows-1252 question mark", 0x3F, 0x003F},
-    {41, "windows-1252 euro", 0x80, 0x20AC},
-    {41, "windows-1252 C1 fill", 0x81, 0x0081},
-    {41, "windows-1252 DEL", 0x7F, 0x007F},
-    {41, "windows-1252 tab", 0x09, NONE},
-    {42, "windows-1253 private use", 0xAA, 0xF8F9},
-    {44, "windows-1255 added point", 0xCA, 0x05BA},
-    {16, "IBM864 percent", 0x25, 0x0025},
-    {1, "IBM437 micro sign", 0xE6, 0x00B5},
-    {49, "macintosh ohm sign", 0xBD, 0x2126},
-    {49, "macintosh euro", 0xDB, 0x20AC},
-    {49, "macintosh Apple logo", 0xF0, 0xF8FF},
-    {53, "x-mac-arabic right-to-left space", 0xA0, 0xF827},
-    {55, "x-mac-greek", 0x9C, 0x00AD},
-    {59, "x-mac-ukrainian keeps ghe with upturn", 0xA2, 0x0490},
-    {56, "x-mac-cyrillic cent", 0xA2, 0x00A2},
-    {108, "iso-8859-7 euro to private use", 0xA4, 0xF7C2},
-    {109, "iso-8859-8 left-to-right mark", 0xFD, 0xF7BF},
-    {109, "iso-8859-8 overline", 0xAF, 0x203E},
-    {102, "iso-8859-1 C1", 0x85, 0x0085},
-    {101, "koi8-u short u", 0xAE, 0x045E},
-    {71, "x-IA5 currency sign", 0x24, 0x00A4},
-    {71, "x-IA5 nabla", 0x7F, 0x2207},
-    {75, "us-ascii DEL", 0x7F, 0x007F},
-    {75, "us-ascii high byte", 0x80, NONE},
-    {74, "x-IA5-Norwegian", 0x7E, 0x007C},
-    {60, "x-mac-thai DEL", 0x7F, NONE},
-    {86, "IBM420 dash cell", 0x53, NONE},
-    {100, "21027 letter H is private use", 0xC8, 0xF8E5},
-    {77, "ISO 6937 acute accent", 0xC2, 0x00B4},
-    {77, "ISO 6937 dollar", 0x24, NONE},
-    {76, "T.61 dollar", 0x24, NONE},
-    {76, "T.61 0xC9", 0xC9, NONE},
-    {76, "T.61 0xCC", 0xCC, NONE},
+    {IBM037, "IBM037 question mark has no entry", 0x6F, NONE},
+    {IBM037, "IBM037 0x15 is NEL", 0x15, 0x0085},
+    {IBM037, "IBM037 0x25 is line feed", 0x25, NONE},
+    {IBM037, "IBM037 0x07 is DEL", 0x07, 0x007F},
+    {IBM01047, "IBM01047 swaps 0x15", 0x15, NONE},
+    {IBM01047, "IBM01047 swaps 0x25", 0x25, 0x0085},
+    {IBM00924, "IBM00924 swaps 0x15", 0x15, NONE},
+    {IBM00924, "IBM00924 swaps 0x25", 0x25, 0x0085},
+    {IBM00924, "IBM00924 euro", 0x9F, 0x20AC},
+    {IBM00924, "IBM00924 drops three quarters", 0xB9, NONE},
+    {IBM1026, "IBM1026 feminine ordinal", 0x9A, 0x00AA},
+    {IBM273, "IBM273 macron, not overline", 0xBC, 0x00AF},
+    {IBM424, "IBM424 bullet", 0xB3, 0x2022},
+    {IBM290, "IBM290 half-width katakana", 0x81, 0xFF71},
+    {X_EBCDIC_KOREAN_EXTENDED, "IBM833 won sign", 0xE0, 0x20A9},
+    {IBM_THAI, "IBM-Thai drops the second tone-mark code", 0x51, NONE},
+    {IBM_THAI, "IBM-Thai keeps the first", 0xED, 0x0E48},
+    {WINDOWS_1252, "windows-1252 question mark", 0x3F, 0x003F},
+    {WINDOWS_1252, "windows-1252 euro", 0x80, 0x20AC},
+    {WINDOWS_1252, "windows-1252 C1 fill", 0x81, 0x0081},
+    {WINDOWS_1252, "windows-1252 DEL", 0x7F, 0x007F},
+    {WINDOWS_1252, "windows-1252 tab", 0x09, NONE},
+    {WINDOWS_1253, "windows-1253 private use", 0xAA, 0xF8F9},
+    {WINDOWS_1255, "windows-1255 added point", 0xCA, 0x05BA},
+    {IBM864, "IBM864 percent", 0x25, 0x0025},
+    {IBM437, "IBM437 micro sign", 0xE6, 0x00B5},
+    {MACINTOSH, "macintosh ohm sign", 0xBD, 0x2126},
+    {MACINTOSH, "macintosh euro", 0xDB, 0x20AC},
+    {MACINTOSH, "macintosh Apple logo", 0xF0, 0xF8FF},
+    {X_MAC_ARABIC, "x-mac-arabic right-to-left space", 0xA0, 0xF827},
+    {X_MAC_GREEK, "x-mac-greek", 0x9C, 0x00AD},
+    {X_MAC_UKRAINIAN, "x-mac-ukrainian keeps ghe with upturn", 0xA2, 0x0490},
+    {X_MAC_CYRILLIC, "x-mac-cyrillic cent", 0xA2, 0x00A2},
+    {ISO_8859_7, "iso-8859-7 euro to private use", 0xA4, 0xF7C2},
+    {ISO_8859_8, "iso-8859-8 left-to-right mark", 0xFD, 0xF7BF},
+    {ISO_8859_8, "iso-8859-8 overline", 0xAF, 0x203E},
+    {ISO_8859_1, "iso-8859-1 C1", 0x85, 0x0085},
+    {KOI8_U, "koi8-u short u", 0xAE, 0x045E},
+    {X_IA5, "x-IA5 currency sign", 0x24, 0x00A4},
+    {X_IA5, "x-IA5 nabla", 0x7F, 0x2207},
+    {US_ASCII, "us-ascii DEL", 0x7F, 0x007F},
+    {US_ASCII, "us-ascii high byte", 0x80, NONE},
+    {X_IA5_NORWEGIAN, "x-IA5-Norwegian", 0x7E, 0x007C},
+    {X_MAC_THAI, "x-mac-thai DEL", 0x7F, NONE},
+    {IBM420, "IBM420 dash cell", 0x53, NONE},
+    {CP21027, "21027 letter H is private use", 0xC8, 0xF8E5},
+    {X_CP20269, "ISO 6937 acute accent", 0xC2, 0x00B4},
+    {X_CP20269, "ISO 6937 dollar", 0x24, NONE},
+    {X_CP20261, "T.61 dollar", 0x24, NONE},
+    {X_CP20261, "T.61 0xC9", 0xC9, NONE},
+    {X_CP20261, "T.61 0xCC", 0xCC, NONE},
 };
 
 TEST(SingleByteTables, TellingBytes) {
@@ -146,12 +146,12 @@ TEST(SingleByteTables, NoPageDecodesAControlBelowSpaceAndOnlyAsciiPagesTheQuesti
 }
 
 TEST(SingleByteTables, VisualAndLogicalHebrewDecodeAlike) {
-    EXPECT_EQ(decode_all(109, all_bytes()), decode_all(113, all_bytes()));
-    EXPECT_EQ(decode_all(109, all_bytes()).size(), 224u);
+    EXPECT_EQ(decode_all(ISO_8859_8, all_bytes()), decode_all(ISO_8859_8_I, all_bytes()));
+    EXPECT_EQ(decode_all(ISO_8859_8, all_bytes()).size(), 224u);
 }
 
 TEST(SingleByteTables, SevenBitPagesDecodeNothingAbove0x7F) {
-    for (const int record : {71, 72, 73, 74, 75}) {
+    for (const int record : {X_IA5, X_IA5_GERMAN, X_IA5_SWEDISH, X_IA5_NORWEGIAN, US_ASCII}) {
         const auto decoded = decode_all(record, all_bytes());
         ASSERT_EQ(decoded.size(), 96u);
         EXPECT_EQ(decoded.front().position, 0x20u);
@@ -162,7 +162,7 @@ TEST(SingleByteTables, SevenBitPagesDecodeNothingAbove0x7F) {
 // T.61: an accent byte waits for its base letter; what it cannot pair with is
 // dropped with it.
 TEST(SingleByteTables, T61AccentPairs) {
-    const int t61 = 76;
+    const int t61 = X_CP20261;
     EXPECT_EQ(decode_all(t61, "\xC2\x65"), (std::vector<DecodedChar>{{1, 2, 0x00E9}}));
     EXPECT_EQ(decode_all(t61, "\xC2 "), (std::vector<DecodedChar>{{1, 2, 0x00B4}}));
     EXPECT_EQ(decode_all(t61, "\xC5\xE1"), (std::vector<DecodedChar>{{1, 2, 0x01E2}}));
@@ -179,7 +179,7 @@ TEST(SingleByteTables, T61AccentPairs) {
 }
 
 TEST(SingleByteTables, T61TrieShape) {
-    const auto trie = record_trie(76);
+    const auto trie = record_trie(X_CP20261);
     EXPECT_EQ(trie.size(), 475u);
     EXPECT_EQ(trie[0].child_count, 220u);
     std::size_t accents = 0, pairs = 0;
@@ -194,9 +194,9 @@ TEST(SingleByteTables, T61TrieShape) {
 }
 
 TEST(SingleByteTables, Iso6937AccentsAreCharactersOfTheirOwn) {
-    EXPECT_EQ(decode_all(77, "\xC2\x65"),
+    EXPECT_EQ(decode_all(X_CP20269, "\xC2\x65"),
               (std::vector<DecodedChar>{{0, 1, 0x00B4}, {1, 1, 0x0065}}));
-    EXPECT_EQ(decode_text(77, "\xC8\xCA\xC7"), u"\u0308\u030A\uF8F8");
+    EXPECT_EQ(decode_text(X_CP20269, "\xC8\xCA\xC7"), u"\u0308\u030A\uF8F8");
 }
 
 // The rules themselves.

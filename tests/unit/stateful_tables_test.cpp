@@ -72,8 +72,9 @@ void run_cases(const std::vector<Case>& cases) {
     }
 }
 
-constexpr int JP_NO_KANA = 114, JP_KANA = 115, JP_KANA_SO = 116, KR = 117, CN = 118, TW = 119,
-              HZ = 121, ISCII_DE = 123, ISCII_TA = 125, ISCII_AS = 127, UTF7 = 133;
+constexpr int JP_NO_KANA = ISO_2022_JP, JP_KANA = CSISO2022JP, JP_KANA_SO = ISO_2022_JP_SO_SI,
+              KR = ISO_2022_KR, CN = X_CP50227, TW = ISO_2022_TRADITIONAL_CHINESE, HZ = HZ_GB_2312,
+              ISCII_DE = X_ISCII_DE, ISCII_TA = X_ISCII_TA, ISCII_AS = X_ISCII_AS;
 
 TEST(StatefulTables, Utf7CharacterStandsAloneInItsBase64Run) {
     run_cases({
@@ -119,7 +120,7 @@ TEST(StatefulTables, IsciiNuktaAndScriptSwitch) {
 }
 
 TEST(StatefulTables, IsciiKeepsTheNuktaFormsThatNeverDecode) {
-    for (int r = ISCII_DE; r <= 132; ++r) {
+    for (int r = X_ISCII_DE; r <= X_ISCII_PA; ++r) {
         SCOPED_TRACE(r);
         std::size_t value_with_children = 0;
         for (const TrieNode& n : built().tries[r])
@@ -157,7 +158,7 @@ TEST(StatefulTables, Iso2022JapaneseDecodesOnlyALoneCharacter) {
     });
 }
 
-// Slot 114 writes halfwidth katakana as their fullwidth cells, so it has no
+// JP_NO_KANA writes halfwidth katakana as their fullwidth cells, so it has no
 // ESC ( sequence but the closing ESC ( B.
 TEST(StatefulTables, Iso2022JapaneseWithoutKatakanaHasNoEscapeParenthesisPrefix) {
     for (const TrieEntry& e : built().made[JP_NO_KANA]->entries)

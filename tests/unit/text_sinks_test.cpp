@@ -15,8 +15,6 @@ platform::WriteStatus append_to_string(void* context, const void* data, std::siz
     return platform::WriteStatus::ok;
 }
 
-constexpr int UBE01 = 186;
-
 TEST(TextSinks, ACharacterBeginningInTheLeadInCountsAsOffsetZero) {
     const char16_t hello[] = u"Hello";
     // "H" from the last lead-in byte and file byte 0, "o" ending on file byte 8
@@ -37,9 +35,10 @@ TEST(TextSinks, ACharacterBeginningInTheLeadInCountsAsOffsetZero) {
 }
 
 TEST(TextSinks, ShortNameIsTheNameUpToItsFirstComma) {
-    EXPECT_EQ(short_name(0), u"IBM037");
-    EXPECT_EQ(short_name(119), u"ISO 2022 Traditional Chinese");  // a name without a comma
-    EXPECT_EQ(short_name(20), u"IBM870");
+    EXPECT_EQ(short_name(IBM037), u"IBM037");
+    EXPECT_EQ(short_name(ISO_2022_TRADITIONAL_CHINESE),
+              u"ISO 2022 Traditional Chinese");  // a name without a comma
+    EXPECT_EQ(short_name(IBM870), u"IBM870");
 }
 
 }  // namespace

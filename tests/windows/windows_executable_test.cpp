@@ -497,9 +497,9 @@ void forbidden_characters() {
     for (char16_t c : u" ,;()-_.+=&'")
         check(c == 0 || !velmorat::platform::forbidden_in_file_name(c),
               std::string("allowed: ") + static_cast<char>(c));
-    check(velmorat::output_file_name(21) ==
+    check(velmorat::output_file_name(velmorat::WINDOWS_874) ==
               u"v_windows-874,ANSI_OEM Thai (same as 28605, ISO 8859-15); Thai (Windows)",
-          "file name of slot 21");
+          "file name of windows-874");
 }
 
 }  // namespace
