@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
-#include <new>
 #include <string>
 #include <thread>
 
@@ -53,7 +52,6 @@ struct FastEngine::Lane {
     bool deep = false;
     // the run
     RunBuffer run;
-    std::unique_ptr<char16_t[]> storage;
     std::uint64_t first_char = 0;  // position of the record's first character
     // this batch's output
     std::uint64_t trigger = 0;
@@ -75,28 +73,22 @@ struct FastEngine::Lane {
                            static_cast<std::uint32_t>(t.count), true});
         arena.insert(arena.end(), t.chars, t.chars + t.count);
     }
-    void extend_run(int, char16_t c, std::uint64_t last_byte) {
+    void extend_run(int, const char16_t* chars, std::size_t count, std::uint64_t last_byte) {
         // Characters after an opening always belong to the run it opened.
         if (actions.empty() || actions.back().opens)
             actions.push_back({trigger, last_byte, last_byte,
                                static_cast<std::uint32_t>(arena.size()), 0, false});
         actions.back().last_byte = last_byte;
-        ++actions.back().count;
-        arena.push_back(c);
-    }
-
-    bool ready_for_char(std::uint64_t position) {
-        if (run.chars) return true;
-        storage.reset(new (std::nothrow) char16_t[RUN_CAPACITY]);
-        if (!storage) return false;  // the character is lost; the next one tries again
-        run.chars = storage.get();
-        first_char = position;
-        return true;
+        actions.back().count += static_cast<std::uint32_t>(count);
+        arena.insert(arena.end(), chars, chars + count);
     }
 
     template <bool FILES>
     void emit(std::uint64_t position, std::uint32_t depth, char16_t c) {
-        if (!ready_for_char(position)) return;
+        if (!run.in_use) {
+            run.in_use = true;
+            first_char = position;
+        }
         trigger = position;
         if constexpr (FILES)
             file_char(run, record, position, depth, c, *this);
@@ -114,7 +106,6 @@ struct FastEngine::Lane {
             if (i == n) break;
             emit<FILES>(pos0 + i, 1, static_cast<char16_t>(map[b[i]]));
             ++i;
-            if (!run.chars) continue;
             if constexpr (FILES) {
                 for (; i < n && map[b[i]] != 0; ++i)
                     emit<FILES>(pos0 + i, 1, static_cast<char16_t>(map[b[i]]));
@@ -135,12 +126,13 @@ struct FastEngine::Lane {
             if (run.length == RUN_CAPACITY) {
                 if (i == n || char_of(b[i]) == 0) return i;
                 trigger = pos0 + i;
-                write_block(RunText{record, run.chars, run.length, run.first_byte, run.last_end});
+                write_block(
+                    RunText{record, run.chars.data(), run.length, run.first_byte, run.last_end});
                 run.length = 0;
                 run.continues_block = true;
                 run.first_byte = pos0 + i;
             }
-            char16_t* out = run.chars + run.length;
+            char16_t* out = run.chars.data() + run.length;
             const std::size_t room = std::min<std::size_t>(RUN_CAPACITY - run.length, n - i);
             std::size_t k = 0;
             for (; k < room; ++k) {
@@ -181,7 +173,7 @@ struct FastEngine::Lane {
                 if constexpr (!FILES) {
                     // from the root, one-byte characters that follow continue the run
                     constexpr std::uint32_t ONE_BYTE = EMIT | 1u << 16;
-                    if (r == 0 && run.chars)
+                    if (r == 0)
                         i = append_one_byte_chars(b, n, i + 1, pos0,
                                                   [rows](std::uint8_t c) {
                                                       return (rows[c] & 0xFFFF0000u) == ONE_BYTE
@@ -282,13 +274,11 @@ struct FastEngine::Lane {
                 emit<FILES>(pos0 + i, 1, static_cast<char16_t>(t & 0xFFFF));
                 if constexpr (!FILES) {
                     // one-byte characters that follow continue the run
-                    if (run.chars)
-                        i = append_one_byte_chars(b, n, i + 1, pos0,
-                                                  [root](std::uint8_t c) {
-                                                      return (root[c] & EMIT) ? root[c] & 0xFFFF
-                                                                              : 0;
-                                                  }) -
-                            1;
+                    i = append_one_byte_chars(b, n, i + 1, pos0,
+                                              [root](std::uint8_t c) {
+                                                  return (root[c] & EMIT) ? root[c] & 0xFFFF : 0;
+                                              }) -
+                        1;
                 }
             } else {
                 after_lead<FILES>(lead, b[i], pos0 + i);
@@ -313,8 +303,8 @@ struct FastEngine::Lane {
 };
 
 struct FastEngine::State {
-    OutputMode mode;
-    RunSink& sink;
+    BlockSink* blocks;  // one of the two
+    FileRunSink* files;
     std::vector<Lane> lanes;           // in slot order
     std::vector<std::size_t> by_cost;  // lane indices, costly first
     unsigned threads;
@@ -327,7 +317,7 @@ struct FastEngine::State {
     std::vector<std::string> formatted;  // merge output, one per task
     std::vector<bool> file_opened;       // by lane
 
-    State(OutputMode m, RunSink& s, unsigned t) : mode(m), sink(s), threads(t) {}
+    State(BlockSink* b, FileRunSink* f, unsigned t) : blocks(b), files(f), threads(t) {}
 
     WorkerPool& workers(bool full_batch) {
         if (!pool) pool = std::make_unique<WorkerPool>(full_batch ? threads - 1 : 0);
@@ -335,10 +325,16 @@ struct FastEngine::State {
     }
 };
 
-FastEngine::FastEngine(const std::vector<int>& records, OutputMode mode, RunSink& sink,
+FastEngine::FastEngine(const std::vector<int>& records, BlockSink& sink, unsigned threads)
+    : FastEngine(records, &sink, nullptr, threads) {}
+
+FastEngine::FastEngine(const std::vector<int>& records, FileRunSink& sink, unsigned threads)
+    : FastEngine(records, nullptr, &sink, threads) {}
+
+FastEngine::FastEngine(const std::vector<int>& records, BlockSink* blocks, FileRunSink* files,
                        unsigned threads) {
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    state_ = std::make_unique<State>(mode, sink, threads);
+    state_ = std::make_unique<State>(blocks, files, threads);
     State& s = *state_;
     s.lanes.resize(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -381,7 +377,7 @@ void FastEngine::process_batch() {
     const std::uint8_t* b = s.batch.get();
     const std::size_t n = s.batch_size;
     const std::uint64_t pos0 = s.batch_position;
-    const bool files = s.mode == OutputMode::files;
+    const bool files = s.files != nullptr;
     s.workers(n == BATCH).run(s.lanes.size(), [&](std::size_t i) {
         Lane& lane = s.lanes[s.by_cost[i]];
         if (files)
@@ -407,7 +403,7 @@ struct MergeScratch {
 
 thread_local MergeScratch t_scratch;
 
-void append_event(const RunSink& sink, std::string& out, const FastEngine::Lane& lane,
+void append_event(const BlockSink& sink, std::string& out, const FastEngine::Lane& lane,
                   const Event& e) {
     sink.format_block(out, RunText{lane.record, lane.arena.data() + e.offset, e.count, e.first_byte,
                                    e.first_byte + e.last_byte});
@@ -428,8 +424,8 @@ void FastEngine::merge_blocks() {
     if (s.lanes.size() == 1) {
         std::string& out = s.formatted.empty() ? s.formatted.emplace_back() : s.formatted[0];
         out.clear();
-        for (const Event& e : s.lanes[0].events) append_event(s.sink, out, s.lanes[0], e);
-        s.sink.write_formatted(out.data(), out.size());
+        for (const Event& e : s.lanes[0].events) append_event(*s.blocks, out, s.lanes[0], e);
+        s.blocks->write_formatted(out.data(), out.size());
         return;
     }
     const std::uint64_t pos0 = s.batch_position;
@@ -447,7 +443,7 @@ void FastEngine::merge_blocks() {
         for (std::size_t w = written.load(); w < spans && ready[w % window].load() == w + 1;
              w = written.load()) {
             const std::string& out = s.formatted[w % window];
-            if (!out.empty()) s.sink.write_formatted(out.data(), out.size());
+            if (!out.empty()) s.blocks->write_formatted(out.data(), out.size());
             written.store(w + 1);
         }
         writing.unlock();
@@ -485,7 +481,7 @@ void FastEngine::merge_blocks() {
         for (std::size_t p = 0; p < e - a; ++p) {
             for (std::int32_t id = m.head[p]; id >= 0; id = m.next[id]) {
                 const Lane& lane = s.lanes[m.items[id].first];
-                append_event(s.sink, out, lane, lane.events[m.items[id].second]);
+                append_event(*s.blocks, out, lane, lane.events[m.items[id].second]);
             }
         }
         ready[j % window].store(j + 1);
@@ -511,9 +507,9 @@ void FastEngine::replay_file_actions() {
     const auto replay = [&](const Lane& lane, const FileAction& a) {
         const char16_t* chars = lane.arena.data() + a.offset;
         if (a.opens)
-            s.sink.open_run(RunText{lane.record, chars, a.count, a.first_byte, a.last_byte});
+            s.files->open_run(RunText{lane.record, chars, a.count, a.first_byte, a.last_byte});
         else
-            s.sink.extend_run_chars(lane.record, chars, a.count, a.last_byte);
+            s.files->extend_run(lane.record, chars, a.count, a.last_byte);
     };
     for (const auto& [position, l] : opening) {
         replay(s.lanes[l], s.lanes[l].actions.front());
@@ -528,39 +524,22 @@ void FastEngine::replay_file_actions() {
     }
 }
 
-namespace {
-
-// Out for the end-of-scan flush: blocks go straight to the sink.
-struct FlushOut {
-    RunSink& sink;
-    std::string block;
-    void write_block(const RunText& t) {
-        block.clear();
-        sink.format_block(block, t);
-        sink.write_formatted(block.data(), block.size());
-    }
-};
-
-}  // namespace
-
 void FastEngine::finish() {
     State& s = *state_;
     process_batch();
     // Pending runs, records in reverse order of their first character.
     std::vector<std::size_t> order;
     for (std::size_t l = 0; l < s.lanes.size(); ++l)
-        if (s.lanes[l].run.chars) order.push_back(l);
+        if (s.lanes[l].run.in_use) order.push_back(l);
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return s.lanes[a].first_char != s.lanes[b].first_char
                    ? s.lanes[a].first_char < s.lanes[b].first_char
                    : a < b;
     });
-    FlushOut out{s.sink, {}};
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Lane& lane = s.lanes[*it];
-        if (s.mode == OutputMode::blocks) end_block_run(lane.run, lane.record, out);
-        lane.run.chars = nullptr;
-        lane.storage.reset();
+        if (s.blocks) end_block_run(lane.run, lane.record, *s.blocks);
+        lane.run = RunBuffer{};
     }
 }
 

@@ -8,7 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/run_collector.h"
+#include "engine/block_sink.h"
+#include "engine/file_run_sink.h"
 #include "engine/scan_engine.h"
 
 namespace velmorat {
@@ -16,8 +17,8 @@ namespace velmorat {
 class FastEngine final : public ScanEngine {
   public:
     // threads: 0 for one per core.
-    FastEngine(const std::vector<int>& records, OutputMode mode, RunSink& sink,
-               unsigned threads = 0);
+    FastEngine(const std::vector<int>& records, BlockSink& sink, unsigned threads = 0);
+    FastEngine(const std::vector<int>& records, FileRunSink& sink, unsigned threads = 0);
     ~FastEngine() override;
     void scan(const std::uint8_t* bytes, std::size_t count, std::uint64_t position) override;
     void finish() override;
@@ -25,6 +26,8 @@ class FastEngine final : public ScanEngine {
     struct Lane;
 
   private:
+    FastEngine(const std::vector<int>& records, BlockSink* blocks, FileRunSink* files,
+               unsigned threads);
     void process_batch();
     void merge_blocks();
     void replay_file_actions();
