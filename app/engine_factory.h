@@ -1,4 +1,6 @@
-// The engine the executable scans with, for the kind of sink it writes to.
+// The engine the executable scans with, for the kind of sink it writes to;
+// nullptr when the tables it steps with, built into the program, cannot be
+// read.
 #pragma once
 
 #include <memory>

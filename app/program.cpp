@@ -78,6 +78,11 @@ int run_program(std::string command_line, bool slash_prefix, std::size_t read_si
     const std::vector<int> records = stepped_records(settings);
     const std::unique_ptr<ScanEngine> engine =
         settings.multi_file_mode ? make_engine(records, files) : make_engine(records, block_sink);
+    if (!engine) {
+        write_message(damaged_tables_message());
+        platform::close_file(input);
+        return EXIT_IO_ERROR;
+    }
 
     StopWhenOutputFails stop(out);
     const ScanEnd end =

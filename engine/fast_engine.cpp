@@ -166,25 +166,23 @@ struct FastEngine::Lane {
                 continue;
             }
             const std::uint32_t t = rows[static_cast<std::size_t>(r) * 256 + b[i]];
-            if (t < DEEP) {
+            if (is_row_transition(t)) {
                 r = t;
-            } else if (t & EMIT) {
-                emit<FILES>(pos0 + i, (t >> 16) & 0xFF, static_cast<char16_t>(t & 0xFFFF));
+            } else if (is_emit_transition(t)) {
+                emit<FILES>(pos0 + i, emitted_depth(t), emitted_char(t));
                 if constexpr (!FILES) {
                     // from the root, one-byte characters that follow continue the run
-                    constexpr std::uint32_t ONE_BYTE = EMIT | 1u << 16;
                     if (r == 0)
-                        i = append_one_byte_chars(b, n, i + 1, pos0,
-                                                  [rows](std::uint8_t c) {
-                                                      return (rows[c] & 0xFFFF0000u) == ONE_BYTE
-                                                                 ? rows[c] & 0xFFFF
-                                                                 : 0;
-                                                  }) -
+                        i = append_one_byte_chars(
+                                b, n, i + 1, pos0,
+                                [rows](std::uint8_t c) {
+                                    return emits_one_byte(rows[c]) ? emitted_char(rows[c]) : u'\0';
+                                }) -
                             1;
                 }
                 r = 0;
             } else {
-                node = t & ~DEEP;
+                node = deep_node(t);
                 deep = true;
             }
         }
@@ -267,17 +265,18 @@ struct FastEngine::Lane {
         for (std::size_t i = 0; i < n; ++i) {
             if (lead == 0) {
                 const std::uint32_t t = root[b[i]];
-                if (!(t & EMIT)) {
+                if (!is_emit_transition(t)) {
                     lead = t;
                     continue;
                 }
-                emit<FILES>(pos0 + i, 1, static_cast<char16_t>(t & 0xFFFF));
+                emit<FILES>(pos0 + i, 1, emitted_char(t));
                 if constexpr (!FILES) {
                     // one-byte characters that follow continue the run
-                    i = append_one_byte_chars(b, n, i + 1, pos0,
-                                              [root](std::uint8_t c) {
-                                                  return (root[c] & EMIT) ? root[c] & 0xFFFF : 0;
-                                              }) -
+                    i = append_one_byte_chars(
+                            b, n, i + 1, pos0,
+                            [root](std::uint8_t c) {
+                                return is_emit_transition(root[c]) ? emitted_char(root[c]) : u'\0';
+                            }) -
                         1;
                 }
             } else {
