@@ -25,7 +25,16 @@ class FileFailureMessages final : public FileFailureReport {
     }
 };
 
-bool stdout_failed(void* context) { return static_cast<OutputBuffer*>(context)->failed(); }
+// Once standard output fails (a reader that went away, a full disk), the rest
+// of the scan could only make output that is dropped.
+class StopWhenOutputFails final : public ScanStop {
+  public:
+    explicit StopWhenOutputFails(const OutputBuffer& out) : out_(out) {}
+    bool should_stop() override { return out_.failed(); }
+
+  private:
+    const OutputBuffer& out_;
+};
 
 // Standard output, when it shares the terminal with the progress display:
 // the display steps aside before output is written, so that the two do not
@@ -75,15 +84,19 @@ int run_program(std::string command_line, bool slash_prefix, std::size_t read_si
     JsonSink json(out);
     FileFailureMessages file_failures;
     FileSink files(out, file_failures, format);
-    const OutputMode mode = settings.multi_file_mode ? OutputMode::files : OutputMode::blocks;
-    RunSink& sink = settings.multi_file_mode ? static_cast<RunSink&>(files)
-                    : settings.json_mode     ? static_cast<RunSink&>(json)
-                                             : static_cast<RunSink&>(blocks);
+    BlockSink& block_sink = settings.json_mode ? static_cast<BlockSink&>(json) : blocks;
+    const std::vector<int> records = stepped_records(settings.selected);
     const std::unique_ptr<ScanEngine> engine =
-        make_engine(stepped_records(settings.selected), mode, sink);
+        settings.multi_file_mode ? make_engine(records, files) : make_engine(records, block_sink);
+    if (!engine) {
+        write_message(damaged_tables_message());
+        platform::close_file(input);
+        return EXIT_IO_ERROR;
+    }
 
-    const ScanEnd end = scan_input(input, settings.probe_mode, *engine, read_size, stdout_failed,
-                                   &out, progress.get());
+    StopWhenOutputFails stop(out);
+    const ScanEnd end =
+        scan_input(input, settings.probe_mode, *engine, read_size, &stop, progress.get());
     if (progress) progress->erase();
     platform::close_file(input);
     engine->finish();

@@ -3,9 +3,12 @@
 
 namespace velmorat {
 
-std::unique_ptr<ScanEngine> make_engine(const std::vector<int>& records, OutputMode mode,
-                                        RunSink& sink) {
-    return std::make_unique<ReferenceEngine>(records, mode, sink);
+std::unique_ptr<ScanEngine> make_engine(const std::vector<int>& records, BlockSink& sink) {
+    return std::make_unique<ReferenceEngine>(records, sink);
+}
+
+std::unique_ptr<ScanEngine> make_engine(const std::vector<int>& records, FileRunSink& sink) {
+    return std::make_unique<ReferenceEngine>(records, sink);
 }
 
 }  // namespace velmorat

@@ -6,7 +6,7 @@
 namespace velmorat {
 
 ScanEnd scan_input(platform::File input, bool probe, ScanEngine& engine, std::size_t read_size,
-                   bool (*stop)(void*), void* stop_context, ScanProgress* progress) {
+                   ScanStop* stop, ScanProgress* progress) {
     // The display shows from the start, before any output is written.
     if (progress) progress->advanced(0);
     const std::uint8_t lead_in[LEAD_IN] = {};
@@ -16,7 +16,7 @@ ScanEnd scan_input(platform::File input, bool probe, ScanEngine& engine, std::si
     std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[read_size]);
     std::size_t scanned = 0;
     while (scanned < limit_total) {
-        if (stop && stop(stop_context)) return ScanEnd::stopped;
+        if (stop && stop->should_stop()) return ScanEnd::stopped;
         const std::size_t want =
             read_size < limit_total - scanned ? read_size : limit_total - scanned;
         const long long n = platform::read_file(input, buffer.get(), want);
@@ -27,7 +27,7 @@ ScanEnd scan_input(platform::File input, bool probe, ScanEngine& engine, std::si
         scanned += static_cast<std::size_t>(n);
         if (progress) progress->advanced(scanned);
     }
-    if (stop && stop(stop_context)) return ScanEnd::stopped;
+    if (stop && stop->should_stop()) return ScanEnd::stopped;
     return ScanEnd::complete;
 }
 

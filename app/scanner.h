@@ -23,9 +23,15 @@ class ScanProgress {
     virtual void advanced(std::uint64_t bytes_scanned) = 0;
 };
 
-// stop: polled between reads; the scan ends early when it returns true.
+// Asked, between reads, whether the scan should end early.
+class ScanStop {
+  public:
+    virtual ~ScanStop() = default;
+    virtual bool should_stop() = 0;
+};
+
 ScanEnd scan_input(platform::File input, bool probe, ScanEngine& engine,
-                   std::size_t read_size = CHUNK_SIZE, bool (*stop)(void*) = nullptr,
-                   void* stop_context = nullptr, ScanProgress* progress = nullptr);
+                   std::size_t read_size = CHUNK_SIZE, ScanStop* stop = nullptr,
+                   ScanProgress* progress = nullptr);
 
 }  // namespace velmorat

@@ -16,12 +16,9 @@
 
 namespace {
 
-class NullSink final : public velmorat::RunSink {
+class NullSink final : public velmorat::BlockSink {
   public:
     std::size_t bytes = 0;
-    void write_block(const velmorat::RunText&) override {}
-    void open_run(const velmorat::RunText&) override {}
-    void extend_run(int, char16_t, std::uint64_t) override {}
     void format_block(std::string& out, const velmorat::RunText& run) const override {
         velmorat::append_block(out, run);
     }
@@ -39,7 +36,7 @@ int main(int argc, char** argv) {
     for (int r = 0; r < velmorat::RECORD_COUNT; ++r) {
         if (only >= 0 && r != only) continue;
         NullSink sink;
-        velmorat::FastEngine engine({r}, velmorat::OutputMode::blocks, sink, 1);
+        velmorat::FastEngine engine({r}, sink, 1);
         const auto t0 = std::chrono::steady_clock::now();
         engine.scan(data.data(), data.size(), 64);
         engine.finish();

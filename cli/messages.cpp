@@ -84,6 +84,10 @@ std::string cannot_write_file_message(const std::string& file) {
 
 std::string cannot_write_stdout_message() { return "Can't write to standard output!" + CRLF; }
 
+std::string damaged_tables_message() {
+    return "The tables built into this program are damaged!" + CRLF;
+}
+
 std::size_t write_message(const std::string& text) {
     return platform::write_stderr(text.data(), text.size()) == platform::WriteStatus::ok
                ? text.size()

@@ -14,6 +14,7 @@ std::string cannot_open_message(const std::string& file);  // after the usage te
 std::string cannot_read_message(const std::string& file);
 std::string cannot_write_file_message(const std::string& file);
 std::string cannot_write_stdout_message();
+std::string damaged_tables_message();
 
 // Writes the text to standard error; returns the number of bytes written.
 std::size_t write_message(const std::string& text);

@@ -1,14 +1,16 @@
-// The default engine: each record steps over a whole batch of input at a
-// time (records spread over all cores), through dense transition rows or a
-// byte map derived from its trie; the runs it finishes are then merged into
-// exactly the order in which the plain engine hands them out: by the position
-// of the byte that ended them, then by slot order.
+// The default engine. Input is gathered into batches; each selected record
+// is a lane (fast_lane.h) that steps over the whole batch through the kernel
+// that fits its table (fast_kernels.h), the lanes spread over all cores.
+// What the lanes finished then goes out exactly as the plain engine hands it
+// out: blocks by the ordered merge (block_merge.h), file actions replayed
+// lane by lane with the files created in the plain engine's order.
 #pragma once
 
 #include <memory>
 #include <vector>
 
-#include "engine/run_collector.h"
+#include "engine/block_sink.h"
+#include "engine/file_run_sink.h"
 #include "engine/scan_engine.h"
 
 namespace velmorat {
@@ -16,17 +18,16 @@ namespace velmorat {
 class FastEngine final : public ScanEngine {
   public:
     // threads: 0 for one per core.
-    FastEngine(const std::vector<int>& records, OutputMode mode, RunSink& sink,
-               unsigned threads = 0);
+    FastEngine(const std::vector<int>& records, BlockSink& sink, unsigned threads = 0);
+    FastEngine(const std::vector<int>& records, FileRunSink& sink, unsigned threads = 0);
     ~FastEngine() override;
     void scan(const std::uint8_t* bytes, std::size_t count, std::uint64_t position) override;
     void finish() override;
 
-    struct Lane;
-
   private:
+    FastEngine(const std::vector<int>& records, BlockSink* blocks, FileRunSink* files,
+               unsigned threads);
     void process_batch();
-    void merge_blocks();
     void replay_file_actions();
 
     struct State;

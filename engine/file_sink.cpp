@@ -107,12 +107,7 @@ void FileSink::open_run(const RunText& run) {
     check(f);
 }
 
-void FileSink::extend_run(int record, char16_t c, std::uint64_t last_byte) {
-    extend_run_chars(record, &c, 1, last_byte);
-}
-
-void FileSink::extend_run_chars(int record, const char16_t* chars, std::size_t count,
-                                std::uint64_t) {
+void FileSink::extend_run(int record, const char16_t* chars, std::size_t count, std::uint64_t) {
     OutputFile& f = *files_[record];
     if (!f.file.valid()) return;
     if (format_.utf8) {

@@ -12,25 +12,23 @@
 #include <vector>
 
 #include "engine/file_failure_report.h"
+#include "engine/file_run_sink.h"
 #include "engine/output_buffer.h"
-#include "engine/run_sink.h"
 #include "engine/text_encoding.h"
 #include "tables/catalogue.h"
 
 namespace velmorat {
 
-class FileSink final : public RunSink {
+class FileSink final : public FileRunSink {
   public:
     // failures hears of every file that fails, and must outlive the sink.
     FileSink(OutputBuffer& console, FileFailureReport& failures, TextFormat format = {})
         : console_(console), failures_(failures), format_(format) {}
     ~FileSink() override { close_all(); }
 
-    void write_block(const RunText&) override {}
     void open_run(const RunText& run) override;
-    void extend_run(int record, char16_t c, std::uint64_t last_byte) override;
-    void extend_run_chars(int record, const char16_t* chars, std::size_t count,
-                          std::uint64_t last_byte) override;
+    void extend_run(int record, const char16_t* chars, std::size_t count,
+                    std::uint64_t last_byte) override;
 
     // Flushes and closes every file, last opened first.
     void close_all();

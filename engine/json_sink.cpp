@@ -80,10 +80,4 @@ void JsonSink::format_block(std::string& out, const RunText& run) const {
     out += "\"}\n";
 }
 
-void JsonSink::write_block(const RunText& run) {
-    line_.clear();
-    format_block(line_, run);
-    out_.put(line_.data(), line_.size());
-}
-
 }  // namespace velmorat

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/block_sink.h"
 #include "engine/output_buffer.h"
-#include "engine/run_sink.h"
 
 namespace velmorat {
 
@@ -22,12 +22,9 @@ void append_json_string_body(std::string& out, const char16_t* units, std::size_
 // when there is none).
 std::u16string short_name(int record);
 
-class JsonSink final : public RunSink {
+class JsonSink final : public BlockSink {
   public:
     explicit JsonSink(OutputBuffer& out);
-    void write_block(const RunText& run) override;
-    void open_run(const RunText&) override {}
-    void extend_run(int, char16_t, std::uint64_t) override {}
     void format_block(std::string& out, const RunText& run) const override;
     void write_formatted(const char* bytes, std::size_t size) override { out_.put(bytes, size); }
 
@@ -35,7 +32,6 @@ class JsonSink final : public RunSink {
     OutputBuffer& out_;
     // Per record, made once: ,"encoding":"...","name":"...","text":"
     std::vector<std::string> names_;
-    std::string line_;
 };
 
 }  // namespace velmorat

@@ -5,9 +5,16 @@
 
 namespace velmorat {
 
-ReferenceEngine::ReferenceEngine(const std::vector<int>& records, OutputMode mode, RunSink& sink)
-    : collector_(mode, sink) {
-    for (int record : records) walks_.push_back({record, record_trie(record).data(), 0});
+ReferenceEngine::ReferenceEngine(const std::vector<int>& records, BlockSink& sink)
+    : walks_(walks_of(records)), collector_(sink) {}
+
+ReferenceEngine::ReferenceEngine(const std::vector<int>& records, FileRunSink& sink)
+    : walks_(walks_of(records)), collector_(sink) {}
+
+std::vector<ReferenceEngine::Walk> ReferenceEngine::walks_of(const std::vector<int>& records) {
+    std::vector<Walk> walks;
+    for (int record : records) walks.push_back({record, record_trie(record).data(), 0});
+    return walks;
 }
 
 void ReferenceEngine::scan(const std::uint8_t* bytes, std::size_t count, std::uint64_t position) {

@@ -12,7 +12,8 @@ namespace velmorat {
 
 class ReferenceEngine final : public ScanEngine {
   public:
-    ReferenceEngine(const std::vector<int>& records, OutputMode mode, RunSink& sink);
+    ReferenceEngine(const std::vector<int>& records, BlockSink& sink);
+    ReferenceEngine(const std::vector<int>& records, FileRunSink& sink);
     void scan(const std::uint8_t* bytes, std::size_t count, std::uint64_t position) override;
     void finish() override { collector_.flush(); }
 
@@ -22,6 +23,8 @@ class ReferenceEngine final : public ScanEngine {
         const TrieNode* trie;
         std::uint32_t current;
     };
+    static std::vector<Walk> walks_of(const std::vector<int>& records);
+
     std::vector<Walk> walks_;
     RunCollector collector_;
 };

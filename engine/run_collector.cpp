@@ -1,32 +1,36 @@
 #include "engine/run_collector.h"
 
-#include <new>
-
 namespace velmorat {
+
+RunCollector::RunCollector(BlockSink& sink) : RunCollector(&sink, nullptr) {}
+
+RunCollector::RunCollector(FileRunSink& sink) : RunCollector(nullptr, &sink) {}
+
+RunCollector::RunCollector(BlockSink* blocks, FileRunSink* files)
+    : blocks_(blocks), files_(files), runs_(RECORD_COUNT) {
+    buffer_list_.reserve(RECORD_COUNT);
+}
 
 void RunCollector::emit_char(int record, std::uint64_t position, std::uint32_t length,
                              std::uint32_t code_point) {
     RunBuffer& run = runs_[record];
-    if (!run.chars) {
-        storage_[record].reset(new (std::nothrow) char16_t[RUN_CAPACITY]);
-        if (!storage_[record]) return;  // the character is lost; the next one tries again
-        run.chars = storage_[record].get();
+    if (!run.in_use) {
+        run.in_use = true;
         buffer_list_.push_back(record);
     }
     const auto c = static_cast<char16_t>(code_point);
-    if (mode_ == OutputMode::blocks)
-        block_char(run, record, position, length, c, sink_);
+    if (blocks_)
+        block_char(run, record, position, length, c, *blocks_);
     else
-        file_char(run, record, position, length, c, sink_);
+        file_char(run, record, position, length, c, *files_);
 }
 
 void RunCollector::flush() {
     for (auto it = buffer_list_.rbegin(); it != buffer_list_.rend(); ++it) {
         RunBuffer& run = runs_[*it];
         // In file mode a run is already in its file once it has four characters.
-        if (mode_ == OutputMode::blocks) end_block_run(run, *it, sink_);
-        run.chars = nullptr;
-        storage_[*it].reset();
+        if (blocks_) end_block_run(run, *it, *blocks_);
+        run = RunBuffer{};
     }
     buffer_list_.clear();
 }

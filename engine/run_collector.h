@@ -1,23 +1,22 @@
 // Collects each record's characters into runs of adjacent characters and
-// hands finished runs of at least MIN_RUN characters to a sink.
+// hands finished runs of at least MIN_RUN characters to a sink: finished
+// blocks to a block sink, or growing runs to a file sink.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "engine/block_sink.h"
+#include "engine/file_run_sink.h"
 #include "engine/run_rules.h"
-#include "engine/run_sink.h"
 #include "tables/catalogue.h"
 
 namespace velmorat {
 
-enum class OutputMode { blocks, files };
-
 class RunCollector {
   public:
-    RunCollector(OutputMode mode, RunSink& sink) : mode_(mode), sink_(sink) {}
+    explicit RunCollector(BlockSink& sink);
+    explicit RunCollector(FileRunSink& sink);
 
     // A character of `record` whose last byte is at stream position `position`
     // and whose byte sequence is `length` long.
@@ -25,14 +24,15 @@ class RunCollector {
                    std::uint32_t code_point);
 
     // End of scan: pending runs, records in reverse order of their first
-    // character. Releases the run buffers.
+    // character.
     void flush();
 
   private:
-    OutputMode mode_;
-    RunSink& sink_;
-    std::array<RunBuffer, RECORD_COUNT> runs_{};
-    std::array<std::unique_ptr<char16_t[]>, RECORD_COUNT> storage_{};
+    RunCollector(BlockSink* blocks, FileRunSink* files);
+
+    BlockSink* blocks_;  // one of the two
+    FileRunSink* files_;
+    std::vector<RunBuffer> runs_;   // by record, made once
     std::vector<int> buffer_list_;  // records in the order of their first character
 };
 

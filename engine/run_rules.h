@@ -1,11 +1,13 @@
 // The rules of run collection for one record, shared by every engine: when a
 // character continues the run, when a run is handed out, how a long run is
-// split. `Out` receives the runs: write_block, open_run, extend_run.
+// split. `Out` receives the runs: write_block in standard-output mode (a
+// BlockSink), open_run and extend_run in file mode (a FileRunSink).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
-#include "engine/run_sink.h"
+#include "engine/run_text.h"
 
 namespace velmorat {
 
@@ -13,13 +15,16 @@ constexpr std::uint32_t MIN_RUN = 4;
 constexpr std::uint32_t RUN_CAPACITY = 256;
 constexpr std::uint32_t MAX_SEQUENCE_LENGTH = 9;  // longest byte sequence of any table
 
+// One record's run. Engines hold one per record for the whole scan, so that
+// no character ever waits for memory.
 struct RunBuffer {
-    char16_t* chars = nullptr;  // RUN_CAPACITY units, from the record's first character
+    std::array<char16_t, RUN_CAPACITY> chars{};
     std::uint32_t length = 0;
     std::uint64_t last_end = 0;    // last byte of the previous character
     std::uint64_t first_byte = 0;  // first byte of the buffer's first character
     bool continues_block = false;  // blocks: the run continues a full block already written
     bool written = false;          // files: the run is in the file from its fourth character
+    bool in_use = false;           // the record has had a character; the end of the scan flushes it
 };
 
 inline bool continues_run(const RunBuffer& run, std::uint64_t start) {
@@ -33,7 +38,8 @@ inline void end_block_run(RunBuffer& run, int record, Out& out) {
     // A continuation block is written however short it is: it is the rest of
     // a string already partly written.
     if (run.length >= MIN_RUN || (run.continues_block && run.length > 0))
-        out.write_block(RunText{record, run.chars, run.length, run.first_byte, run.last_end});
+        out.write_block(
+            RunText{record, run.chars.data(), run.length, run.first_byte, run.last_end});
     run.length = 0;
     run.continues_block = false;
 }
@@ -47,7 +53,8 @@ inline void block_char(RunBuffer& run, int record, std::uint64_t position, std::
     } else if (run.length == RUN_CAPACITY) {
         // A full buffer is written as one block; the character that found it
         // full starts the next block of the same string.
-        out.write_block(RunText{record, run.chars, run.length, run.first_byte, run.last_end});
+        out.write_block(
+            RunText{record, run.chars.data(), run.length, run.first_byte, run.last_end});
         run.length = 0;
         run.continues_block = true;
     }
@@ -68,13 +75,13 @@ inline void file_char(RunBuffer& run, int record, std::uint64_t position, std::u
     }
     run.last_end = position;
     if (run.written) {
-        out.extend_run(record, c, position);
+        out.extend_run(record, &c, 1, position);
         return;
     }
     if (run.length == 0) run.first_byte = start;
     run.chars[run.length++] = c;
     if (run.length == MIN_RUN) {
-        out.open_run(RunText{record, run.chars, run.length, run.first_byte, position});
+        out.open_run(RunText{record, run.chars.data(), run.length, run.first_byte, position});
         run.written = true;
     }
 }

@@ -53,10 +53,4 @@ void StdoutSink::format_block(std::string& out, const RunText& run) const {
     append_text(out, run.chars, run.count, format_.utf8);
 }
 
-void StdoutSink::write_block(const RunText& run) {
-    block_.clear();
-    format_block(block_, run);
-    out_.put(block_.data(), block_.size());
-}
-
 }  // namespace velmorat

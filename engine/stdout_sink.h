@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/block_sink.h"
 #include "engine/output_buffer.h"
-#include "engine/run_sink.h"
 #include "engine/text_encoding.h"
 
 namespace velmorat {
@@ -16,12 +16,9 @@ namespace velmorat {
 // Appends the bytes of one output block, in the default format, to `out`.
 void append_block(std::string& out, const RunText& run);
 
-class StdoutSink final : public RunSink {
+class StdoutSink final : public BlockSink {
   public:
     explicit StdoutSink(OutputBuffer& out, TextFormat format = {});
-    void write_block(const RunText& run) override;
-    void open_run(const RunText&) override {}
-    void extend_run(int, char16_t, std::uint64_t) override {}
     void format_block(std::string& out, const RunText& run) const override;
     void write_formatted(const char* bytes, std::size_t size) override { out_.put(bytes, size); }
 
@@ -32,7 +29,6 @@ class StdoutSink final : public RunSink {
     // offsets, where nothing follows the name) the name's line end.
     std::vector<std::string> heads_;
     std::string line_end_;
-    std::string block_;
 };
 
 }  // namespace velmorat

@@ -12,6 +12,8 @@ velmorat_table_blob:
     .globl velmorat_fast_blob
 velmorat_fast_blob:
     .incbin "fast.bin"
+    .globl velmorat_fast_blob_end
+velmorat_fast_blob_end:
     .byte 0
 #if defined(__linux__) && defined(__ELF__)
     .section .note.GNU-stack,"",@progbits

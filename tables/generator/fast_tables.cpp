@@ -70,7 +70,7 @@ void write_fast_tables(const std::vector<std::vector<TrieNode>>& tries, const st
             for (std::uint32_t i = t[0].first_child; i < t[0].first_child + t[0].child_count; ++i) {
                 const TrieNode& n = t[i];
                 if (n.value != NO_VALUE) {
-                    root[n.byte] = EMIT | static_cast<std::uint32_t>(n.value);
+                    root[n.byte] = emit_transition(1, static_cast<std::uint32_t>(n.value));
                     flags[n.byte] |= PAIR_STOP;
                     one_byte_entries = true;
                     continue;
@@ -116,11 +116,11 @@ void write_fast_tables(const std::vector<std::vector<TrieNode>>& tries, const st
                 const Decoded d = decoder_step(t.data(), next, static_cast<std::uint8_t>(b));
                 std::uint32_t tr;
                 if (d.depth != 0)
-                    tr = EMIT | d.depth << 16 | d.code_point;
+                    tr = emit_transition(d.depth, d.code_point);
                 else if (row_of[next] != NO_ROW)
                     tr = row_of[next];
                 else
-                    tr = DEEP | next;
+                    tr = deep_transition(next);
                 rows.push_back(tr);
             }
         }
@@ -131,32 +131,33 @@ void write_fast_tables(const std::vector<std::vector<TrieNode>>& tries, const st
 
     FastHeader header{};
     std::memcpy(header.magic, FAST_MAGIC, sizeof header.magic);
-    header.record_count = static_cast<std::uint32_t>(records.size());
-    header.map_count = static_cast<std::uint32_t>(maps.size() / 256);
-    header.pair_count = static_cast<std::uint32_t>(pairs.size() / 256);
-    header.pair_root_count = static_cast<std::uint32_t>(pair_roots.size() / 256);
-    header.row_count = row_count;
-    header.node_total = static_cast<std::uint32_t>(row_of_node.size());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const auto put = [&](const void* p, std::size_t n) {
-        out.write(static_cast<const char*>(p), static_cast<std::streamsize>(n));
+    FastCounts& counts = header.counts;
+    counts.record_count = static_cast<std::uint32_t>(records.size());
+    counts.map_count = static_cast<std::uint32_t>(maps.size() / 256);
+    counts.pair_count = static_cast<std::uint32_t>(pairs.size() / 256);
+    counts.pair_root_count = static_cast<std::uint32_t>(pair_roots.size() / 256);
+    counts.row_count = row_count;
+    counts.node_total = static_cast<std::uint32_t>(row_of_node.size());
+    header.at = fast_sections(counts);
+
+    std::vector<char> blob(header.at.end, 0);
+    const auto place = [&](std::uint64_t at, const auto& section) {
+        if (!section.empty())
+            std::memcpy(blob.data() + at, section.data(), section.size() * sizeof section[0]);
     };
-    put(&header, sizeof header);
-    put(records.data(), records.size() * sizeof(FastRecord));
-    put(maps.data(), maps.size() * sizeof(std::uint16_t));
-    put(pairs.data(), pairs.size() * sizeof(std::uint16_t));
-    put(pair_flags.data(), pair_flags.size());
-    // the rest is 32-bit: keep it aligned
-    const std::size_t at = sizeof header + records.size() * sizeof(FastRecord) +
-                           (maps.size() + pairs.size()) * sizeof(std::uint16_t) + pair_flags.size();
-    static const char zeros[4] = {};
-    put(zeros, (4 - at % 4) % 4);
-    put(pair_roots.data(), pair_roots.size() * sizeof(std::uint32_t));
-    put(rows.data(), rows.size() * sizeof(std::uint32_t));
-    put(row_of_node.data(), row_of_node.size() * sizeof(std::uint32_t));
+    std::memcpy(blob.data(), &header, sizeof header);
+    place(header.at.records, records);
+    place(header.at.maps, maps);
+    place(header.at.pairs, pairs);
+    place(header.at.pair_flags, pair_flags);
+    place(header.at.pair_roots, pair_roots);
+    place(header.at.rows, rows);
+    place(header.at.row_of_node, row_of_node);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(blob.data(), static_cast<std::streamsize>(blob.size()));
     require(static_cast<bool>(out), path, "cannot write the fast tables");
     std::printf("table generator: fast tables: %u byte maps, %u pair tables, %u rows (%zu bytes)\n",
-                header.map_count, header.pair_root_count, row_count,
+                counts.map_count, counts.pair_root_count, row_count,
                 rows.size() * sizeof(std::uint32_t));
 }
 

@@ -35,18 +35,17 @@ platform::WriteStatus append_to_string(void* context, const void* data, std::siz
 
 // File mode without files: what each record's file would hold, and the
 // order in which the files would be made.
-class FileCapture final : public RunSink {
+class FileCapture final : public FileRunSink {
   public:
-    void write_block(const RunText&) override { std::abort(); }
     void open_run(const RunText& run) override {
         std::u16string& f = files[run.record];
         if (f.empty()) opened.push_back(run.record);
         f += u"\r\n";
         f.append(run.chars, run.count);
     }
-    void extend_run(int record, char16_t c, std::uint64_t) override {
+    void extend_run(int record, const char16_t* chars, std::size_t count, std::uint64_t) override {
         if (files[record].empty()) std::abort();  // a run grows only once opened
-        files[record] += c;
+        files[record].append(chars, count);
     }
     std::map<int, std::u16string> files;
     std::vector<int> opened;
@@ -115,10 +114,10 @@ std::string blocks_of(bool fast, const Choice& c, const std::uint8_t* data, std:
     OutputBuffer out(append_to_string, &captured, 4096);
     StdoutSink sink(out);
     if (fast) {
-        FastEngine engine(c.records, OutputMode::blocks, sink, c.threads);
+        FastEngine engine(c.records, sink, c.threads);
         feed(engine, c, data, size);
     } else {
-        ReferenceEngine engine(c.records, OutputMode::blocks, sink);
+        ReferenceEngine engine(c.records, sink);
         feed(engine, c, data, size);
     }
     out.flush();
@@ -128,10 +127,10 @@ std::string blocks_of(bool fast, const Choice& c, const std::uint8_t* data, std:
 FileCapture files_of(bool fast, const Choice& c, const std::uint8_t* data, std::size_t size) {
     FileCapture sink;
     if (fast) {
-        FastEngine engine(c.records, OutputMode::files, sink, c.threads);
+        FastEngine engine(c.records, sink, c.threads);
         feed(engine, c, data, size);
     } else {
-        ReferenceEngine engine(c.records, OutputMode::files, sink);
+        ReferenceEngine engine(c.records, sink);
         feed(engine, c, data, size);
     }
     return sink;

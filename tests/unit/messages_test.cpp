@@ -61,6 +61,7 @@ TEST(Messages, MessagesByteForByte) {
     EXPECT_EQ(cannot_read_message("f"), "Can't read file!\r\nf\r\n");
     EXPECT_EQ(cannot_write_file_message("v_x"), "Can't write file!\r\nv_x\r\n");
     EXPECT_EQ(cannot_write_stdout_message(), "Can't write to standard output!\r\n");
+    EXPECT_EQ(damaged_tables_message(), "The tables built into this program are damaged!\r\n");
 }
 
 TEST(Messages, BannerForm) {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "block_record.h"
+
 namespace velmorat {
 namespace {
 
@@ -16,20 +18,31 @@ struct Event {
     bool operator==(const Event&) const = default;
 };
 
-class RecordingSink final : public RunSink {
+class RecordingBlocks final : public BlockSink {
   public:
     std::vector<Event> events;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;  // first and last byte
-    void write_block(const RunText& t) override {
-        events.push_back({'b', t.record, {t.chars, t.count}});
-        spans.emplace_back(t.first_byte, t.last_byte);
+    void format_block(std::string& out, const RunText& t) const override {
+        test::append_block_record(out, t);
     }
+    void write_formatted(const char* bytes, std::size_t size) override {
+        for (const test::BlockRecord& b : test::read_block_records(bytes, size)) {
+            events.push_back({'b', b.record, b.text});
+            spans.emplace_back(b.first_byte, b.last_byte);
+        }
+    }
+};
+
+class RecordingFiles final : public FileRunSink {
+  public:
+    std::vector<Event> events;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;  // first and last byte
     void open_run(const RunText& t) override {
         events.push_back({'o', t.record, {t.chars, t.count}});
         spans.emplace_back(t.first_byte, t.last_byte);
     }
-    void extend_run(int r, char16_t c, std::uint64_t last) override {
-        events.push_back({'x', r, {c}});
+    void extend_run(int r, const char16_t* chars, std::size_t count, std::uint64_t last) override {
+        events.push_back({'x', r, {chars, count}});
         spans.emplace_back(last, last);
     }
 };
@@ -46,8 +59,8 @@ std::u16string letters(std::size_t n) {
 }
 
 TEST(RunCollector, BlocksModeWritesRunsOfFourOrMoreWhenTheyBreak) {
-    RecordingSink sink;
-    RunCollector rc(OutputMode::blocks, sink);
+    RecordingBlocks sink;
+    RunCollector rc(sink);
     feed(rc, 1, 10, u"abc");   // three: never written
     feed(rc, 1, 20, u"defg");  // four: written when the next one starts
     feed(rc, 1, 30, u"hello");
@@ -60,8 +73,8 @@ TEST(RunCollector, BlocksModeWritesRunsOfFourOrMoreWhenTheyBreak) {
 }
 
 TEST(RunCollector, MultiByteAdjacencyUsesTheFirstByte) {
-    RecordingSink sink;
-    RunCollector rc(OutputMode::blocks, sink);
+    RecordingBlocks sink;
+    RunCollector rc(sink);
     // characters of 2 bytes ending at 1, 3, 5, 7: adjacent
     for (std::uint64_t p = 1; p <= 7; p += 2) rc.emit_char(0, p, 2, u'A' + p);
     // a 3-byte character ending at 11 starts at 9: one byte gap
@@ -71,8 +84,8 @@ TEST(RunCollector, MultiByteAdjacencyUsesTheFirstByte) {
 }
 
 TEST(RunCollector, LongRunsComeOutWholeInBlocksOf256) {
-    RecordingSink sink;
-    RunCollector rc(OutputMode::blocks, sink);
+    RecordingBlocks sink;
+    RunCollector rc(sink);
     const std::u16string text = letters(256 + 256 + 3);
     feed(rc, 2, 100, text);
     rc.flush();
@@ -89,8 +102,8 @@ TEST(RunCollector, LongRunsComeOutWholeInBlocksOf256) {
 }
 
 TEST(RunCollector, ExactlyFullRunIsOneBlock) {
-    RecordingSink sink;
-    RunCollector rc(OutputMode::blocks, sink);
+    RecordingBlocks sink;
+    RunCollector rc(sink);
     feed(rc, 2, 100, letters(256));
     feed(rc, 2, 1000, u"ab");
     rc.flush();
@@ -99,8 +112,8 @@ TEST(RunCollector, ExactlyFullRunIsOneBlock) {
 }
 
 TEST(RunCollector, FlushGoesLastFirstByFirstCharacter) {
-    RecordingSink sink;
-    RunCollector rc(OutputMode::blocks, sink);
+    RecordingBlocks sink;
+    RunCollector rc(sink);
     feed(rc, 7, 0, u"a");  // record 7 has its first character first
     feed(rc, 3, 10, u"bbbb");
     feed(rc, 7, 20, u"cccc");
@@ -109,8 +122,8 @@ TEST(RunCollector, FlushGoesLastFirstByFirstCharacter) {
 }
 
 TEST(RunCollector, FileModeStreamsEveryRunFromItsFourthCharacter) {
-    RecordingSink sink;
-    RunCollector rc(OutputMode::files, sink);
+    RecordingFiles sink;
+    RunCollector rc(sink);
     feed(rc, 5, 0, u"abc");  // dropped
     feed(rc, 5, 10, u"defgh");
     feed(rc, 5, 20, u"ijkl");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 
 #include "app/engine_factory.h"
 #include "engine/stdout_sink.h"
@@ -24,7 +25,7 @@ std::string scan_with_read_size(const std::filesystem::path& file, std::vector<i
     {
         OutputBuffer out(append_to_string, &captured, 4096);
         StdoutSink sink(out);
-        const auto engine = make_engine(records, OutputMode::blocks, sink);
+        const auto engine = make_engine(records, sink);
         const platform::File input = platform::open_input(file.string());
         EXPECT_TRUE(input.valid());
         EXPECT_EQ(scan_input(input, false, *engine, read_size), ScanEnd::complete);
@@ -75,6 +76,38 @@ TEST(Scanner, ShortFilesAndExactChunks) {
         const auto file = dir.write("f" + std::to_string(size), data);
         const std::string out = scan_with_read_size(file, {UTF8}, CHUNK_SIZE);
         EXPECT_EQ(out, size >= 4 ? output_block(u"utf-8,Unicode (UTF-8)", u"tail") : "");
+    }
+}
+
+// Stops at its `polls`-th question, and keeps what the progress was told.
+class StopAfter final : public ScanStop, public ScanProgress {
+  public:
+    explicit StopAfter(int polls) : polls_(polls) {}
+    bool should_stop() override { return --polls_ == 0; }
+    void advanced(std::uint64_t bytes) override { told.push_back(bytes); }
+    std::vector<std::uint64_t> told;
+
+  private:
+    int polls_;
+};
+
+TEST(Scanner, AStopEndsTheScanBetweenReads) {
+    TempDir dir;
+    const auto file = dir.write("in.bin", std::string(3 * 4096, 'x'));
+    for (const auto& [polls, end, told] :
+         {std::tuple{1, ScanEnd::stopped, std::vector<std::uint64_t>{0}},
+          std::tuple{3, ScanEnd::stopped, std::vector<std::uint64_t>{0, 4096, 8192}},
+          std::tuple{100, ScanEnd::complete, std::vector<std::uint64_t>{0, 4096, 8192, 12288}}}) {
+        SCOPED_TRACE(polls);
+        std::string captured;
+        OutputBuffer out(append_to_string, &captured, 4096);
+        StdoutSink sink(out);
+        const auto engine = make_engine({134}, sink);
+        StopAfter stop(polls);
+        const platform::File input = platform::open_input(file.string());
+        EXPECT_EQ(scan_input(input, false, *engine, 4096, &stop, &stop), end);
+        platform::close_file(input);
+        EXPECT_EQ(stop.told, told);
     }
 }
 

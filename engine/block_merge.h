@@ -1,0 +1,67 @@
+// The ordered merge of the blocks that many lanes (one record each) found in
+// one batch of input: they go out exactly in the order in which a plain
+// engine, stepping every record for every byte in slot order, hands them
+// out: by the position of the byte whose character ended them, and on one
+// position in slot order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/block_sink.h"
+#include "engine/run_rules.h"
+#include "engine/run_text.h"
+#include "engine/worker_pool.h"
+
+namespace velmorat {
+
+// Positions merged per task.
+constexpr std::size_t MERGE_SPAN = 1 << 10;
+
+// A finished block, waiting for its place in the output.
+struct BlockEvent {
+    std::uint64_t trigger;  // position of the byte whose character ended it
+    std::uint64_t first_byte;
+    std::uint32_t offset;     // its characters in the lane's arena
+    std::uint16_t count;      // at most RUN_CAPACITY
+    std::uint16_t last_byte;  // from first_byte: a block's characters are adjacent, at most
+                              // RUN_CAPACITY sequences of at most MAX_SEQUENCE_LENGTH bytes
+};
+static_assert(RUN_CAPACITY * MAX_SEQUENCE_LENGTH <= 0xFFFF, "block span fits 16 bits");
+
+// The blocks one lane found in a batch, in the order found. A lane ends at
+// most one block on each position.
+struct LaneBlocks {
+    int record = 0;
+    std::vector<BlockEvent> events;
+    std::vector<char16_t> arena;  // the events' characters
+
+    void add(std::uint64_t trigger, const RunText& t) {
+        events.push_back({trigger, t.first_byte, static_cast<std::uint32_t>(arena.size()),
+                          static_cast<std::uint16_t>(t.count),
+                          static_cast<std::uint16_t>(t.last_byte - t.first_byte)});
+        arena.insert(arena.end(), t.chars, t.chars + t.count);
+    }
+    void clear() {
+        events.clear();
+        arena.clear();
+    }
+};
+
+class BlockMerge {
+  public:
+    // Writes the blocks of `lanes` (in slot order), whose triggers lie in
+    // [first, first + count), to `sink` in output order. Spans of positions
+    // are formatted in parallel on `pool` and written in order as each is
+    // ready.
+    void write(std::span<const LaneBlocks* const> lanes, std::uint64_t first, std::size_t count,
+               BlockSink& sink, WorkerPool& pool);
+
+  private:
+    std::vector<std::string> formatted_;  // a window of spans' output, kept between batches
+};
+
+}  // namespace velmorat

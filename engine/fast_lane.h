@@ -1,0 +1,124 @@
+// One lane of the fast engine: one record stepped over a whole batch of input
+// by the kernel that fits its table, collecting runs by the run rules. What
+// it finishes during the batch waits in the lane until the engine puts it in
+// output order: blocks in standard-output mode, file actions in file mode.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/block_merge.h"
+#include "engine/run_rules.h"
+#include "engine/run_text.h"
+#include "tables/fast_tables.h"
+
+namespace velmorat {
+
+// File mode: what a lane did to its file during the batch, in its order.
+struct FileAction {
+    std::uint64_t position;  // of the byte that caused it
+    std::uint64_t first_byte, last_byte;
+    std::uint32_t offset, count;  // its characters in the lane's action_chars
+    bool opens;                   // a run reached its fourth character (else: more characters)
+};
+
+struct FastLane {
+    int record = 0;
+    FastTable table{};
+    // the walk
+    std::uint32_t row = 0;   // rows: dense row of the current state; pairs: lead number or 0
+    std::uint32_t node = 0;  // rows: current node while the walk is deeper than the rows
+    bool deep = false;
+    // the run
+    RunBuffer run;
+    std::uint64_t first_char = 0;  // position of the record's first character
+    // this batch's output
+    std::uint64_t trigger = 0;  // position of the byte being stepped
+    LaneBlocks blocks;
+    std::vector<FileAction> actions;
+    std::vector<char16_t> action_chars;
+
+    // Steps the batch b[0..n), whose first byte is at stream position pos0,
+    // through the lane's kernel. FILES: in file mode.
+    template <bool FILES>
+    void step(const std::uint8_t* b, std::size_t n, std::uint64_t pos0);
+
+    // Out for the run rules in standard-output mode.
+    void write_block(const RunText& t) { blocks.add(trigger, t); }
+    // Out for the run rules in file mode.
+    void open_run(const RunText& t) {
+        actions.push_back({trigger, t.first_byte, t.last_byte,
+                           static_cast<std::uint32_t>(action_chars.size()),
+                           static_cast<std::uint32_t>(t.count), true});
+        action_chars.insert(action_chars.end(), t.chars, t.chars + t.count);
+    }
+    void extend_run(int, const char16_t* chars, std::size_t count, std::uint64_t last_byte) {
+        // Characters after an opening always belong to the run it opened.
+        if (actions.empty() || actions.back().opens)
+            actions.push_back({trigger, last_byte, last_byte,
+                               static_cast<std::uint32_t>(action_chars.size()), 0, false});
+        actions.back().last_byte = last_byte;
+        actions.back().count += static_cast<std::uint32_t>(count);
+        action_chars.insert(action_chars.end(), chars, chars + count);
+    }
+
+    // A character whose last byte is at `position`, of `depth` bytes.
+    template <bool FILES>
+    void emit(std::uint64_t position, std::uint32_t depth, char16_t c) {
+        if (!run.in_use) {
+            run.in_use = true;
+            first_char = position;
+        }
+        trigger = position;
+        if constexpr (FILES)
+            file_char(run, record, position, depth, c, *this);
+        else
+            block_char(run, record, position, depth, c, *this);
+    }
+
+    // Standard-output mode, after a one-byte character just emitted: the
+    // one-byte characters from b[i] on continue the run, converted straight
+    // into the run buffer, a full buffer written as a block. char_of(byte) is
+    // the byte's character, 0 when it is none. Returns where they end.
+    template <class CharOf>
+    std::size_t append_one_byte_chars(const std::uint8_t* b, std::size_t n, std::size_t i,
+                                      std::uint64_t pos0, CharOf char_of) {
+        for (;;) {
+            if (run.length == RUN_CAPACITY) {
+                if (i == n || char_of(b[i]) == 0) return i;
+                trigger = pos0 + i;
+                write_block(
+                    RunText{record, run.chars.data(), run.length, run.first_byte, run.last_end});
+                run.length = 0;
+                run.continues_block = true;
+                run.first_byte = pos0 + i;
+            }
+            char16_t* out = run.chars.data() + run.length;
+            const std::size_t room = std::min<std::size_t>(RUN_CAPACITY - run.length, n - i);
+            std::size_t k = 0;
+            for (; k < room; ++k) {
+                const auto c = char_of(b[i + k]);
+                if (c == 0) break;
+                out[k] = static_cast<char16_t>(c);
+            }
+            if (k > 0) {
+                run.length += static_cast<std::uint32_t>(k);
+                i += k;
+                run.last_end = pos0 + i - 1;
+            }
+            if (run.length < RUN_CAPACITY) return i;
+        }
+    }
+
+    // Pair tables: the byte after lead byte number `lead`, at `position`: a
+    // character or nothing; either way the walk is back at the root.
+    template <bool FILES>
+    void after_lead(std::uint32_t lead, std::uint8_t byte, std::uint64_t position) {
+        const std::uint16_t c = table.pairs[static_cast<std::size_t>(lead - 1) * 256 + byte];
+        if (c != 0) emit<FILES>(position, 2, static_cast<char16_t>(c));
+    }
+};
+
+}  // namespace velmorat
