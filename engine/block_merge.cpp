@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
-#include <thread>
 
 namespace velmorat {
 namespace {
@@ -78,22 +76,29 @@ void BlockMerge::write(std::span<const LaneBlocks* const> lanes, std::uint64_t f
     if (formatted_.size() < window) formatted_.resize(window);
     std::vector<std::atomic<std::size_t>> ready(window);  // span + 1 when formatted
     std::atomic<std::size_t> written{0};
-    std::mutex writing;
+    std::atomic<bool> writing{false};
+    // Whoever holds `writing` writes the spans that are ready, in order. A span
+    // made ready while another thread held it is seen by that thread's second
+    // look after letting go (all of these accesses are sequentially
+    // consistent), so no ready span is left unwritten with nobody writing.
     const auto write_ready = [&] {
-        if (!writing.try_lock()) return;
-        for (std::size_t w = written.load(); w < spans && ready[w % window].load() == w + 1;
-             w = written.load()) {
-            const std::string& out = formatted_[w % window];
-            if (!out.empty()) sink.write_formatted(out.data(), out.size());
-            written.store(w + 1);
+        for (;;) {
+            if (writing.exchange(true)) return;
+            std::size_t w = written.load();
+            for (; w < spans && ready[w % window].load() == w + 1; ++w) {
+                const std::string& out = formatted_[w % window];
+                if (!out.empty()) sink.write_formatted(out.data(), out.size());
+                written.store(w + 1);
+                written.notify_all();
+            }
+            writing.store(false);
+            if (w == spans || ready[w % window].load() != w + 1) return;
         }
-        writing.unlock();
     };
     pool.run(spans, [&](std::size_t j) {
-        while (j >= written.load() + window) {
-            write_ready();
-            std::this_thread::yield();
-        }
+        // The buffer is free once the span window places before is written;
+        // that span's task was handed out earlier and is running.
+        for (std::size_t w = written.load(); j >= w + window; w = written.load()) written.wait(w);
         const std::uint64_t from = first + j * MERGE_SPAN;
         std::string& out = formatted_[j % window];
         out.clear();
@@ -101,11 +106,6 @@ void BlockMerge::write(std::span<const LaneBlocks* const> lanes, std::uint64_t f
         ready[j % window].store(j + 1);
         write_ready();
     });
-    // a span made ready while another thread was writing may still wait
-    while (written.load() < spans) {
-        write_ready();
-        std::this_thread::yield();
-    }
 }
 
 }  // namespace velmorat

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <thread>
 #include <tuple>
 
 #include "block_record.h"
@@ -147,6 +148,13 @@ TEST(BlockMerge, AFullBatchComesOutInOrder) {
     for (unsigned threads : {0u, 1u, 5u}) {
         SCOPED_TRACE(threads);
         EXPECT_EQ(merged(lanes, first, count, threads), expected(lanes, order));
+    }
+    // More threads than cores, again and again: threads wait for the window
+    // and for each other's writes in every order the scheduler finds.
+    const unsigned crowd = 3 * std::max(2u, std::thread::hardware_concurrency());
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(merged(lanes, first, count, crowd), expected(lanes, order));
     }
 }
 
