@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/utf16_to_utf8.h"
+
 namespace velmorat {
 
 // The settings of the text sinks, from the letters "o" and "u".
@@ -32,14 +34,11 @@ inline std::uint64_t file_length(std::uint64_t first_byte, std::uint64_t last_by
 
 void append_utf16le(std::string& out, const char16_t* units, std::size_t count);
 
-// A surrogate pair becomes one four-byte sequence; a lone surrogate, which
-// UTF-8 cannot carry, becomes U+FFFD.
-void append_utf8(std::string& out, const char16_t* units, std::size_t count);
-
-// Units in the format's encoding.
+// Units in the format's encoding; in UTF-8 a lone surrogate, which UTF-8
+// cannot carry, becomes U+FFFD.
 inline void append_text(std::string& out, const char16_t* units, std::size_t count, bool utf8) {
     if (utf8)
-        append_utf8(out, units, count);
+        append_utf8(out, units, count, LoneSurrogate::replace);
     else
         append_utf16le(out, units, count);
 }
