@@ -9,10 +9,13 @@
 namespace velmorat {
 namespace {
 
+// \u and four lowercase hexadecimal digits.
 void append_escape(std::string& out, char16_t c) {
-    const char* hex = "0123456789abcdef";
+    char digits[4];
+    char* const end = std::to_chars(digits, digits + 4, unsigned{c}, 16).ptr;
     out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out += hex[(c >> shift) & 0xF];
+    out.append(static_cast<std::size_t>(digits + 4 - end), '0');
+    out.append(digits, end);
 }
 
 void append_number(std::string& out, std::uint64_t n) {

@@ -1,5 +1,7 @@
 #include "engine/text_encoding.h"
 
+#include <charconv>
+
 namespace velmorat {
 
 void append_utf16le(std::string& out, const char16_t* units, std::size_t count) {
@@ -25,15 +27,8 @@ void append_ascii(std::string& out, const char* text, std::size_t size, bool utf
 
 void append_offset_label(std::string& out, std::uint64_t offset, bool utf8) {
     char label[18] = {'0', 'x'};
-    char digits[16];
-    std::size_t n = 0;
-    do {
-        digits[n++] = "0123456789abcdef"[offset & 0xF];
-        offset >>= 4;
-    } while (offset != 0);
-    std::size_t size = 2;
-    while (n > 0) label[size++] = digits[--n];
-    append_ascii(out, label, size, utf8);
+    const char* const end = std::to_chars(label + 2, label + sizeof label, offset, 16).ptr;
+    append_ascii(out, label, static_cast<std::size_t>(end - label), utf8);
 }
 
 }  // namespace velmorat
