@@ -1,6 +1,7 @@
 #include "engine/file_sink.h"
 
 #include "cli/messages.h"
+#include "engine/stream_position.h"
 #include "tables/catalogue.h"
 
 namespace velmorat {

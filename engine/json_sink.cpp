@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "engine/stream_position.h"
 #include "engine/text_encoding.h"
 #include "tables/catalogue.h"
 
