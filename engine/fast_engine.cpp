@@ -12,6 +12,7 @@
 #include "engine/run_rules.h"
 #include "engine/worker_pool.h"
 #include "tables/fast_tables.h"
+#include "tables/table_limits.h"
 
 namespace velmorat {
 namespace {

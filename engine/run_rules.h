@@ -11,7 +11,6 @@ namespace velmorat {
 
 constexpr std::uint32_t MIN_RUN = 4;
 constexpr std::uint32_t RUN_CAPACITY = 256;
-constexpr std::uint32_t MAX_SEQUENCE_LENGTH = 9;  // longest byte sequence of any table
 
 struct RunBuffer {
     char16_t* chars = nullptr;  // RUN_CAPACITY units, from the record's first character
