@@ -1,7 +1,8 @@
 // The one UTF-16 -> UTF-8 conversion and its two policies for a surrogate
-// without its other half; and the JSON string body, which escapes those
-// instead.
+// without its other half, the way back from the form that keeps them, and
+// the JSON string body, which escapes them instead.
 #include "platform/utf16_to_utf8.h"
+#include "platform/utf8_to_utf16.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ TEST(Utf16ToUtf8, PairsJoinLoneSurrogatesFollowThePolicy) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(utf8_of(c.units.data(), c.units.size(), LoneSurrogate::replace), c.replaced);
         EXPECT_EQ(utf8_of(c.units.data(), c.units.size(), LoneSurrogate::keep), c.kept);
+        EXPECT_EQ(utf16_of_utf8<char16_t>(c.kept), c.units);
         // appending keeps what is there
         std::string out = "x";
         append_utf8(out, c.units.data(), c.units.size(), LoneSurrogate::replace);
