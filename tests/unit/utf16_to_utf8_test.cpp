@@ -2,11 +2,11 @@
 // without its other half, the way back from the form that keeps them, and
 // the JSON string body, which escapes them instead.
 #include "platform/utf16_to_utf8.h"
-#include "platform/utf8_to_utf16.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/json_sink.h"
+#include "platform/utf8_to_utf16.h"
 
 namespace velmorat {
 namespace {
