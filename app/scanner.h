@@ -6,12 +6,12 @@
 #include <cstdint>
 
 #include "engine/scan_engine.h"
+#include "engine/stream_position.h"
 #include "platform/platform.h"
 
 namespace velmorat {
 
 constexpr std::size_t CHUNK_SIZE = 131072;
-constexpr std::size_t LEAD_IN = 64;
 constexpr std::size_t PROBE_BYTES = 32;
 
 enum class ScanEnd { complete, read_failed, stopped };

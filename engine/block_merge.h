@@ -13,6 +13,7 @@
 
 #include "engine/block_sink.h"
 #include "engine/run_rules.h"
+#include "tables/table_limits.h"
 #include "engine/run_text.h"
 #include "engine/worker_pool.h"
 

@@ -10,6 +10,7 @@
 #include "engine/worker_pool.h"
 #include "tables/decoder_step.h"
 #include "tables/fast_tables.h"
+#include "tables/table_limits.h"
 
 namespace velmorat {
 namespace {

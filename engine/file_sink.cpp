@@ -1,14 +1,12 @@
 #include "engine/file_sink.h"
 
+#include "engine/stream_position.h"
 #include "tables/catalogue.h"
 
 namespace velmorat {
 namespace {
 
 constexpr std::size_t FILE_BUFFER = 1 << 16;
-
-bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
@@ -28,7 +26,7 @@ FileSink::OutputFile& FileSink::file_of(int record) {
     f.console_name = platform::console_text(name);
     if (format_.utf8) {
         scratch_.clear();
-        append_utf8(scratch_, name.data(), name.size());
+        append_utf8(scratch_, name.data(), name.size(), LoneSurrogate::replace);
         scratch_ += '\n';
         console_.put(scratch_.data(), scratch_.size());
     } else {
@@ -43,7 +41,7 @@ FileSink::OutputFile& FileSink::file_of(int record) {
         const std::u16string_view full_name = record_name(record);
         if (format_.utf8) {
             scratch_.clear();
-            append_utf8(scratch_, full_name.data(), full_name.size());
+            append_utf8(scratch_, full_name.data(), full_name.size(), LoneSurrogate::replace);
             f.buffer->put(scratch_.data(), scratch_.size());
         } else {
             f.buffer->put_utf16(u'\xFEFF');
@@ -73,22 +71,22 @@ void FileSink::append_run_text(OutputFile& f, std::string& out, const char16_t* 
     if (f.held_high != 0) {
         if (count > 0 && is_low_surrogate(chars[0])) {
             const char16_t pair[2] = {f.held_high, chars[0]};
-            append_utf8(out, pair, 2);
+            append_utf8(out, pair, 2, LoneSurrogate::replace);
             ++chars;
             --count;
         } else {
-            append_utf8(out, &f.held_high, 1);
+            append_utf8(out, &f.held_high, 1, LoneSurrogate::replace);
         }
         f.held_high = 0;
     }
     if (count > 0 && is_high_surrogate(chars[count - 1])) f.held_high = chars[--count];
-    append_utf8(out, chars, count);
+    append_utf8(out, chars, count, LoneSurrogate::replace);
 }
 
 // The run ended: a high surrogate still held stands alone.
 void FileSink::append_held(OutputFile& f, std::string& out) {
     if (f.held_high == 0) return;
-    append_utf8(out, &f.held_high, 1);
+    append_utf8(out, &f.held_high, 1, LoneSurrogate::replace);
     f.held_high = 0;
 }
 

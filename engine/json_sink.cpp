@@ -3,19 +3,20 @@
 #include <charconv>
 #include <string_view>
 
+#include "engine/stream_position.h"
 #include "engine/text_encoding.h"
 #include "tables/catalogue.h"
 
 namespace velmorat {
 namespace {
 
-bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
+// \u and four lowercase hexadecimal digits.
 void append_escape(std::string& out, char16_t c) {
-    const char* hex = "0123456789abcdef";
+    char digits[4];
+    char* const end = std::to_chars(digits, digits + 4, unsigned{c}, 16).ptr;
     out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out += hex[(c >> shift) & 0xF];
+    out.append(static_cast<std::size_t>(digits + 4 - end), '0');
+    out.append(digits, end);
 }
 
 void append_number(std::string& out, std::uint64_t n) {
@@ -28,7 +29,10 @@ void append_number(std::string& out, std::uint64_t n) {
 
 void append_json_string_body(std::string& out, const char16_t* units, std::size_t count) {
     std::size_t plain = 0;  // units since the last one that needed care
-    const auto flush_plain = [&](std::size_t end) { append_utf8(out, units + plain, end - plain); };
+    // lone surrogates are escaped, never left plain
+    const auto flush_plain = [&](std::size_t end) {
+        append_utf8(out, units + plain, end - plain, LoneSurrogate::replace);
+    };
     for (std::size_t i = 0; i < count; ++i) {
         const char16_t c = units[i];
         if (c == u'"' || c == u'\\') {
@@ -42,7 +46,7 @@ void append_json_string_body(std::string& out, const char16_t* units, std::size_
             plain = i + 1;
         } else if (is_high_surrogate(c) && i + 1 < count && is_low_surrogate(units[i + 1])) {
             ++i;  // a pair: UTF-8 carries it
-        } else if (is_high_surrogate(c) || is_low_surrogate(c)) {
+        } else if (is_surrogate(c)) {
             flush_plain(i);
             append_escape(out, c);
             plain = i + 1;

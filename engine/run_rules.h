@@ -13,7 +13,6 @@ namespace velmorat {
 
 constexpr std::uint32_t MIN_RUN = 4;
 constexpr std::uint32_t RUN_CAPACITY = 256;
-constexpr std::uint32_t MAX_SEQUENCE_LENGTH = 9;  // longest byte sequence of any table
 
 // One record's run. Engines hold one per record for the whole scan, so that
 // no character ever waits for memory.

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/stream_position.h"
 #include "tables/catalogue.h"
 
 namespace velmorat {

@@ -1,10 +1,12 @@
 // How the characters of a run become output bytes: UTF-16LE (the default) or
-// UTF-8, and the file offsets that label strings.
+// UTF-8, and the labels of their file offsets.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "platform/utf16_to_utf8.h"
 
 namespace velmorat {
 
@@ -14,32 +16,13 @@ struct TextFormat {
     bool utf8 = false;     // UTF-8 with LF line ends instead of UTF-16LE with CR LF
 };
 
-constexpr std::uint64_t LEAD_IN_BYTES = 64;
-
-// The file offset of a stream position: a byte of the 64 lead-in zero bytes
-// counts as offset 0.
-inline std::uint64_t file_offset(std::uint64_t position) {
-    return position < LEAD_IN_BYTES ? 0 : position - LEAD_IN_BYTES;
-}
-
-// The file bytes a run covers, from the first byte of its first character
-// (or the file's first byte, when that character begins in the lead-in) to
-// the last byte of its last character.
-inline std::uint64_t file_length(std::uint64_t first_byte, std::uint64_t last_byte) {
-    const std::uint64_t first = first_byte < LEAD_IN_BYTES ? LEAD_IN_BYTES : first_byte;
-    return last_byte < first ? 0 : last_byte - first + 1;
-}
-
 void append_utf16le(std::string& out, const char16_t* units, std::size_t count);
 
-// A surrogate pair becomes one four-byte sequence; a lone surrogate, which
-// UTF-8 cannot carry, becomes U+FFFD.
-void append_utf8(std::string& out, const char16_t* units, std::size_t count);
-
-// Units in the format's encoding.
+// Units in the format's encoding; in UTF-8 a lone surrogate, which UTF-8
+// cannot carry, becomes U+FFFD.
 inline void append_text(std::string& out, const char16_t* units, std::size_t count, bool utf8) {
     if (utf8)
-        append_utf8(out, units, count);
+        append_utf8(out, units, count, LoneSurrogate::replace);
     else
         append_utf16le(out, units, count);
 }

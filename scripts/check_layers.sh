@@ -3,7 +3,7 @@
 # see, or an OS header outside platform/. The layers, as the build links them:
 #   platform <- tables <- engine <- app
 #                      <- cli    <-
-# The table generator (tables/generator/) sees tables/ alone; tests/ and
+# The table generator (tables/generator/) sees tables/ and platform/; tests/ and
 # bench/ stand above everything and are not checked. The build fences
 # includes the same way; this check needs no build, and it also sees headers
 # that no source file of their own layer includes.
@@ -16,7 +16,7 @@ layers=(platform tables engine cli app)
 declare -A may_include=(
   [platform]="platform"
   [tables]="platform tables"
-  [tables/generator]="tables"
+  [tables/generator]="platform tables"
   [engine]="platform tables engine"
   [cli]="platform tables cli"
   [app]="platform tables engine cli app"

@@ -6,39 +6,9 @@
 #include <cerrno>
 
 #include "platform/platform.h"
+#include "platform/utf16_to_utf8.h"
 
 namespace velmorat::platform {
-namespace {
-
-std::string utf8_of(const std::u16string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::uint32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
 File open_input(const std::string& name) {
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};
@@ -58,8 +28,11 @@ long long read_file(File file, void* buffer, std::size_t size) {
     }
 }
 
+// A name is bytes here: a lone surrogate keeps its own sequence, so that no
+// two names made of different units meet in one file.
 File create_output(const std::u16string& name) {
-    const int fd = ::open(utf8_of(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const std::string bytes = utf8_of(name.data(), name.size(), LoneSurrogate::keep);
+    const int fd = ::open(bytes.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     return fd < 0 ? File{} : File{fd};
 }
 
@@ -93,7 +66,10 @@ long long file_size(File file) {
     return static_cast<long long>(st.st_size);
 }
 
-std::string console_text(const std::u16string& text) { return utf8_of(text); }
+// The name as the file has it.
+std::string console_text(const std::u16string& text) {
+    return utf8_of(text.data(), text.size(), LoneSurrogate::keep);
+}
 
 bool forbidden_in_file_name(char16_t c) { return c == u'/'; }
 

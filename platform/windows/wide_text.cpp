@@ -1,5 +1,8 @@
 #include "platform/windows/wide_text.h"
 
+#include "platform/utf16_to_utf8.h"
+#include "platform/utf8_to_utf16.h"
+
 namespace velmorat::platform {
 
 // Windows file names are any sequence of 16-bit units, unpaired surrogates
@@ -9,66 +12,9 @@ namespace velmorat::platform {
 // tabs, quotes, '-' and '/' are still the single bytes the parser looks for;
 // and removing quotes between two halves of a pair gives back the same units.
 std::string narrow_of_wide(const wchar_t* text, std::size_t size) {
-    std::string out;
-    out.reserve(size);
-    for (std::size_t i = 0; i < size; ++i) {
-        std::uint32_t c = static_cast<std::uint16_t>(text[i]);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < size) {
-            const std::uint32_t next = static_cast<std::uint16_t>(text[i + 1]);
-            if (next >= 0xDC00 && next <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00);
-                ++i;
-            }
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return utf8_of(text, size, LoneSurrogate::keep);
 }
 
-std::wstring wide_of_narrow(const std::string& text) {
-    std::wstring out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = [&](std::size_t k) -> std::uint32_t {
-            return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) & 0x3F : 0;
-        };
-        const std::uint32_t lead = static_cast<unsigned char>(text[i]);
-        std::uint32_t c;
-        if (lead < 0xC0) {
-            c = lead;
-            i += 1;
-        } else if (lead < 0xE0) {
-            c = ((lead & 0x1F) << 6) | byte(1);
-            i += 2;
-        } else if (lead < 0xF0) {
-            c = ((lead & 0x0F) << 12) | (byte(1) << 6) | byte(2);
-            i += 3;
-        } else {
-            c = ((lead & 0x07) << 18) | (byte(1) << 12) | (byte(2) << 6) | byte(3);
-            i += 4;
-        }
-        if (c >= 0x10000) {
-            out += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<wchar_t>(c);
-        }
-    }
-    return out;
-}
+std::wstring wide_of_narrow(const std::string& text) { return utf16_of_utf8<wchar_t>(text); }
 
 }  // namespace velmorat::platform

@@ -41,7 +41,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 TrieEntry concat(const Bytes& prefix, std::uint8_t rr, std::uint8_t cc, const Bytes& suffix,
                  std::uint32_t code_point) {
-    std::uint8_t bytes[MAX_SEQUENCE];
+    std::uint8_t bytes[MAX_SEQUENCE_LENGTH];
     std::size_t n = 0;
     for (std::uint8_t b : prefix) bytes[n++] = b;
     bytes[n++] = rr;

@@ -1,5 +1,6 @@
 #include "mapping_file.h"
 
+#include <charconv>
 #include <fstream>
 
 #include "generator_check.h"
@@ -9,11 +10,11 @@ namespace {
 
 std::filesystem::path g_mapping_dir = ".";
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+// The whole of [first, last) as one hexadecimal number.
+template <class Number>
+bool parse_hex(const char* first, const char* last, Number& n) {
+    const auto [end, error] = std::from_chars(first, last, n, 16);
+    return error == std::errc{} && end == last;
 }
 
 }  // namespace
@@ -36,20 +37,15 @@ Mapping read_mapping(const std::string& name) {
         const std::string where = path.string() + " line " + std::to_string(line_number);
         require(tab != std::string::npos && tab % 2 == 0 && tab > 0, name, "malformed " + where);
         MappingLine entry;
+        const char* const text = line.data();
         for (std::size_t i = 0; i < tab; i += 2) {
-            const int hi = hex_digit(line[i]);
-            const int lo = hex_digit(line[i + 1]);
-            require(hi >= 0 && lo >= 0, name, "bad byte in " + where);
-            entry.bytes.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
+            std::uint8_t byte = 0;
+            require(parse_hex(text + i, text + i + 2, byte), name, "bad byte in " + where);
+            entry.bytes.push_back(byte);
         }
-        std::uint32_t cp = 0;
         require(tab + 1 < line.size(), name, "missing code point in " + where);
-        for (std::size_t i = tab + 1; i < line.size(); ++i) {
-            const int d = hex_digit(line[i]);
-            require(d >= 0, name, "bad code point in " + where);
-            cp = cp * 16 + static_cast<std::uint32_t>(d);
-        }
-        entry.code_point = cp;
+        require(parse_hex(text + tab + 1, text + line.size(), entry.code_point), name,
+                "bad code point in " + where);
         mapping.push_back(std::move(entry));
     }
     return mapping;

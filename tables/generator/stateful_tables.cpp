@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 
 #include "families.h"
 #include "generator_check.h"
@@ -13,11 +14,11 @@ void require_check_values(const std::string& label, const EntryList& entries,
             return e.length == v.bytes.size() &&
                    std::equal(v.bytes.begin(), v.bytes.end(), e.bytes.begin());
         });
-        std::string sequence;
+        std::string sequence;  // two hexadecimal digits a byte
         for (std::uint8_t b : v.bytes) {
-            static constexpr char HEX[] = "0123456789ABCDEF";
-            sequence += HEX[b >> 4];
-            sequence += HEX[b & 15];
+            char digits[2];
+            char* const end = std::to_chars(digits, digits + 2, b, 16).ptr;
+            sequence.append(static_cast<std::size_t>(digits + 2 - end), '0').append(digits, end);
         }
         require(it != entries.end(), label, "check value: no entry for " + sequence);
         require_count(label, "check value " + sequence, v.code_point, it->code_point);

@@ -12,17 +12,18 @@ void check_entries(const TableSpec& table) {
     const std::string& name = table.label;
     require_count(name, "entries", table.expected_entries, table.entries.size());
     std::vector<std::uint32_t> code_points;
-    std::vector<std::array<std::uint8_t, MAX_SEQUENCE + 1>> sequences;  // length, bytes
+    std::vector<std::array<std::uint8_t, MAX_SEQUENCE_LENGTH + 1>> sequences;  // length, bytes
     code_points.reserve(table.entries.size());
     sequences.reserve(table.entries.size());
     for (const TrieEntry& e : table.entries) {
-        require(e.length >= 1 && e.length <= MAX_SEQUENCE, name, "sequence length out of range");
+        require(e.length >= 1 && e.length <= MAX_SEQUENCE_LENGTH, name,
+                "sequence length out of range");
         require(e.code_point >= 0x20 && e.code_point <= 0xFFFF, name,
                 "code point outside U+0020..U+FFFF: " + std::to_string(e.code_point));
         if (table.question_mark_rule && e.code_point == 0x3F)
             require(e.length == 1 && e.bytes[0] == 0x3F, name, "U+003F from a byte other than 3F");
         code_points.push_back(e.code_point);
-        std::array<std::uint8_t, MAX_SEQUENCE + 1> key{};
+        std::array<std::uint8_t, MAX_SEQUENCE_LENGTH + 1> key{};
         key[0] = e.length;
         std::copy(e.bytes.begin(), e.bytes.end(), key.begin() + 1);
         sequences.push_back(key);

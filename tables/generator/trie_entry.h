@@ -8,12 +8,12 @@
 #include <initializer_list>
 #include <vector>
 
+#include "tables/table_limits.h"
+
 namespace velmorat::gen {
 
-constexpr std::size_t MAX_SEQUENCE = 9;
-
 struct TrieEntry {
-    std::array<std::uint8_t, MAX_SEQUENCE> bytes{};
+    std::array<std::uint8_t, MAX_SEQUENCE_LENGTH> bytes{};
     std::uint8_t length = 0;
     std::uint32_t code_point = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "families.h"
 #include "generator_check.h"
+#include "platform/utf16_to_utf8.h"
 
 namespace velmorat::gen {
 namespace {
@@ -97,19 +98,10 @@ TableSpec utf8_table() {
     t.label = label_of(UTF8);
     std::size_t by_length[4] = {};
     for (std::uint32_t cp = 0x20; cp <= 0xFFFF; ++cp) {
-        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-        if (cp < 0x80) {
-            t.entries.push_back(make_entry({static_cast<std::uint8_t>(cp)}, cp));
-        } else if (cp < 0x800) {
-            t.entries.push_back(make_entry({static_cast<std::uint8_t>(0xC0 | (cp >> 6)),
-                                            static_cast<std::uint8_t>(0x80 | (cp & 0x3F))},
-                                           cp));
-        } else {
-            t.entries.push_back(make_entry({static_cast<std::uint8_t>(0xE0 | (cp >> 12)),
-                                            static_cast<std::uint8_t>(0x80 | ((cp >> 6) & 0x3F)),
-                                            static_cast<std::uint8_t>(0x80 | (cp & 0x3F))},
-                                           cp));
-        }
+        if (is_surrogate(cp)) continue;
+        std::uint8_t bytes[4];
+        const std::uint8_t* const end = put_utf8(bytes, cp);
+        t.entries.push_back(make_entry(bytes, static_cast<std::size_t>(end - bytes), cp));
         ++by_length[t.entries.back().length];
     }
     require_count(t.label, "one-byte entries", 96, by_length[1]);

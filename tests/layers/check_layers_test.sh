@@ -14,7 +14,7 @@ cli/settings.h:5: cli includes app/program.h (it may include: platform tables cl
 engine/file_sink.cpp:2: engine includes cli/messages.h (it may include: platform tables engine)
 engine/file_sink.cpp:3: engine includes the OS header <unistd.h> (only platform/ may)
 platform/posix/posix_files.cpp:3: platform includes tables/catalogue.h (it may include: platform)
-tables/generator/fast_tables.cpp:3: tables/generator includes platform/platform.h (it may include: tables)
+tables/generator/fast_tables.cpp:3: tables/generator includes engine/run_rules.h (it may include: platform tables)
 tables/table_blob.h:2: tables includes engine/trie_node.h (it may include: platform tables)
 END
 )

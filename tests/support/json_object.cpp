@@ -1,203 +1,147 @@
 #include "json_object.h"
 
+#include <algorithm>
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "platform/utf16_to_utf8.h"
+#include "platform/utf8_to_utf16.h"
+
 namespace velmorat::test {
 namespace {
 
-class Reader {
-  public:
-    explicit Reader(const std::string& s) : s_(s) {}
+using Json = nlohmann::json;
 
-    std::optional<JsonObject> object() {
-        JsonObject members;
-        skip_space();
-        if (!take('{')) return refuse("expected '{'");
-        skip_space();
-        if (take('}')) return finish(std::move(members));
-        for (;;) {
-            skip_space();
-            std::u16string key16;
-            if (!string(key16)) return std::nullopt;
-            std::string key;
-            for (char16_t c : key16) {
-                if (c >= 0x80) return refuse("non-ASCII key");
-                key += static_cast<char>(c);
-            }
-            for (const auto& m : members)
-                if (m.first == key) return refuse("duplicate key " + key);
-            skip_space();
-            if (!take(':')) return refuse("expected ':'");
-            skip_space();
-            JsonValue value;
-            if (peek() == '"') {
-                value.is_string = true;
-                if (!string(value.text)) return std::nullopt;
-            } else if (!number(value.number)) {
-                return std::nullopt;
-            }
-            members.emplace_back(key, std::move(value));
-            skip_space();
-            if (take('}')) return finish(std::move(members));
-            if (!take(',')) return refuse("expected ',' or '}'");
+// The unit of the four hexadecimal digits at s[at], if they are that.
+bool hex_unit(const std::string& s, std::size_t at, std::uint16_t& unit) {
+    if (at + 4 > s.size()) return false;
+    const auto [end, error] = std::from_chars(s.data() + at, s.data() + at + 4, unit, 16);
+    return error == std::errc{} && end == s.data() + at + 4;
+}
+
+// The library refuses the \u escape of a lone surrogate, which the JSON
+// grammar allows and velmorat writes for the lone halves UTF-7 can make. So
+// before parsing, each such escape becomes an escaped backslash and the text
+// "uXXXX", and each escape of a backslash two of them: in the parsed strings a
+// single backslash then stands for a lone surrogate, a double one for a
+// backslash. Everything else is left for the library to judge.
+std::string hide_lone_surrogates(const std::string& line) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] != '\\' || i + 1 == line.size()) {
+            out += line[i++];
+            continue;
+        }
+        std::uint16_t unit = 0, next = 0;
+        const bool u_escape = line[i + 1] == 'u' && hex_unit(line, i + 2, unit);
+        const std::size_t length = u_escape ? 6 : 2;
+        if (line[i + 1] == '\\' || (u_escape && unit == u'\\')) {
+            out += R"(\\\\)";
+        } else if (u_escape && is_high_surrogate(unit) && line.compare(i + 6, 2, R"(\u)") == 0 &&
+                   hex_unit(line, i + 8, next) && is_low_surrogate(next)) {
+            out.append(line, i, 12);  // a pair, which the library reads
+            i += 6;
+        } else if (u_escape && is_surrogate(unit)) {
+            out += R"(\\)";
+            out.append(line, i + 1, 5);
+        } else {
+            out.append(line, i, length);  // anything else, for the library to judge
+        }
+        i += length;
+    }
+    return out;
+}
+
+// A parsed string (UTF-8, lone surrogates hidden as above) as UTF-16.
+std::u16string units_of(const std::string& s) {
+    std::u16string out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t mark = std::min(s.find('\\', i), s.size());
+        out += utf16_of_utf8<char16_t>(std::string_view(s).substr(i, mark - i));
+        i = mark;
+        if (i == s.size()) break;
+        std::uint16_t unit = 0;
+        if (s.compare(i, 2, R"(\u)") == 0 && hex_unit(s, i + 2, unit)) {
+            out += static_cast<char16_t>(unit);
+            i += 6;
+        } else {
+            out += u'\\';
+            i += s.compare(i, 2, R"(\\)") == 0 ? 2 : 1;
         }
     }
+    return out;
+}
 
+// Takes the parser's events for one flat object of strings and non-negative
+// integers; refuses anything else.
+class ObjectReader final : public nlohmann::json_sax<Json> {
+  public:
+    JsonObject members;
     std::string error;
 
-  private:
-    std::optional<JsonObject> finish(JsonObject members) {
-        skip_space();
-        if (at_ != s_.size()) return refuse("bytes after the object");
-        return members;
+    bool start_object(std::size_t) override { return depth_++ == 0 || refuse("nested object"); }
+    bool end_object() override {
+        --depth_;
+        return true;
+    }
+    bool key(string_t& name) override {
+        const std::u16string units = units_of(name);
+        std::string ascii;
+        for (char16_t c : units) {
+            if (c >= 0x80) return refuse("non-ASCII key");
+            ascii += static_cast<char>(c);
+        }
+        for (const auto& m : members)
+            if (m.first == ascii) return refuse("duplicate key " + ascii);
+        members.emplace_back(ascii, JsonValue{});
+        return true;
+    }
+    bool string(string_t& text) override {
+        if (!in_member()) return false;
+        members.back().second.is_string = true;
+        members.back().second.text = units_of(text);
+        return true;
+    }
+    bool number_unsigned(number_unsigned_t n) override {
+        if (!in_member()) return false;
+        members.back().second.number = n;
+        return true;
+    }
+    bool number_integer(number_integer_t) override { return refuse("negative number"); }
+    bool number_float(number_float_t, const string_t&) override {
+        return refuse("not an integer (or too large)");
+    }
+    bool null() override { return refuse("null"); }
+    bool boolean(bool) override { return refuse("true or false"); }
+    bool binary(binary_t&) override { return refuse("binary value"); }
+    bool start_array(std::size_t) override { return refuse("array"); }
+    bool end_array() override { return refuse("array"); }
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        return refuse(e.what());
     }
 
-    bool fail(const std::string& why) {
-        if (error.empty()) error = why + " at byte " + std::to_string(at_);
+  private:
+    bool refuse(const std::string& why) {
+        if (error.empty()) error = why;
         return false;
     }
-    std::nullopt_t refuse(const std::string& why) {
-        fail(why);
-        return std::nullopt;
-    }
+    bool in_member() { return depth_ == 1 || refuse("a value outside an object"); }
 
-    int peek() const { return at_ < s_.size() ? static_cast<unsigned char>(s_[at_]) : -1; }
-    bool take(char c) {
-        if (peek() != static_cast<unsigned char>(c)) return false;
-        ++at_;
-        return true;
-    }
-    void skip_space() {
-        while (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r') ++at_;
-    }
-
-    static int hex_digit(int c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    }
-
-    bool number(std::uint64_t& n) {
-        if (peek() == '-') return fail("negative number");
-        if (peek() < '0' || peek() > '9') return fail("expected a value");
-        if (peek() == '0' && at_ + 1 < s_.size() && s_[at_ + 1] >= '0' && s_[at_ + 1] <= '9')
-            return fail("leading zero");
-        n = 0;
-        while (peek() >= '0' && peek() <= '9') {
-            const auto digit = static_cast<std::uint64_t>(peek() - '0');
-            if (n > (UINT64_MAX - digit) / 10) return fail("number too large");
-            n = n * 10 + digit;
-            ++at_;
-        }
-        if (peek() == '.' || peek() == 'e' || peek() == 'E') return fail("not an integer");
-        return true;
-    }
-
-    // One UTF-8 character of a string, strictly: no overlong forms, no
-    // encoded surrogates, nothing above U+10FFFF.
-    bool utf8_char(std::u16string& out) {
-        const int b0 = peek();
-        std::uint32_t c;
-        int extra;
-        if (b0 < 0x80) {
-            c = static_cast<std::uint32_t>(b0), extra = 0;
-        } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-            c = b0 & 0x1F, extra = 1;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            c = b0 & 0x0F, extra = 2;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            c = b0 & 0x07, extra = 3;
-        } else {
-            return fail("invalid UTF-8 lead byte");
-        }
-        ++at_;
-        for (int i = 0; i < extra; ++i) {
-            const int b = peek();
-            if (b < 0x80 || b > 0xBF) return fail("invalid UTF-8 continuation");
-            c = (c << 6) | (b & 0x3F);
-            ++at_;
-        }
-        if ((extra == 2 && c < 0x800) || (extra == 3 && c < 0x10000)) return fail("overlong UTF-8");
-        if (c >= 0xD800 && c <= 0xDFFF) return fail("surrogate in UTF-8");
-        if (c > 0x10FFFF) return fail("beyond U+10FFFF");
-        if (c >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-        return true;
-    }
-
-    bool string(std::u16string& out) {
-        if (!take('"')) return fail("expected '\"'");
-        for (;;) {
-            const int c = peek();
-            if (c < 0) return fail("unterminated string");
-            if (c == '"') {
-                ++at_;
-                return true;
-            }
-            if (c < 0x20) return fail("raw control character");
-            if (c != '\\') {
-                if (!utf8_char(out)) return false;
-                continue;
-            }
-            ++at_;
-            const int e = peek();
-            ++at_;
-            switch (e) {
-                case '"':
-                    out += u'"';
-                    break;
-                case '\\':
-                    out += u'\\';
-                    break;
-                case '/':
-                    out += u'/';
-                    break;
-                case 'b':
-                    out += u'\b';
-                    break;
-                case 'f':
-                    out += u'\f';
-                    break;
-                case 'n':
-                    out += u'\n';
-                    break;
-                case 'r':
-                    out += u'\r';
-                    break;
-                case 't':
-                    out += u'\t';
-                    break;
-                case 'u': {
-                    std::uint32_t unit = 0;
-                    for (int i = 0; i < 4; ++i) {
-                        const int d = hex_digit(peek());
-                        if (d < 0) return fail("bad \\u escape");
-                        unit = unit * 16 + static_cast<std::uint32_t>(d);
-                        ++at_;
-                    }
-                    out += static_cast<char16_t>(unit);
-                    break;
-                }
-                default:
-                    return fail("bad escape");
-            }
-        }
-    }
-
-    const std::string& s_;
-    std::size_t at_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace
 
 std::optional<JsonObject> parse_json_object(const std::string& line, std::string* error) {
-    Reader r(line);
-    auto object = r.object();
-    if (error) *error = r.error;
-    return object;
+    ObjectReader reader;
+    // the library's messages count columns in the hidden form
+    const bool ok = Json::sax_parse(hide_lone_surrogates(line), &reader);
+    if (error) *error = reader.error;
+    if (!ok) return std::nullopt;
+    return std::move(reader.members);
 }
 
 }  // namespace velmorat::test

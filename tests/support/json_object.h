@@ -1,5 +1,6 @@
 // A strict reader of the JSON objects velmorat writes in "j" mode: one object
-// whose values are strings or non-negative integers, and nothing else.
+// whose values are strings or non-negative integers, and nothing else. The
+// JSON itself is judged by nlohmann/json.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/utf16_to_utf8.h"
 #include "tables/decoder_step.h"
 #include "tables/table_blob.h"
 
@@ -155,20 +156,7 @@ std::string hex_bytes(const char* hex) {
 }
 
 std::string narrow(const std::u16string& text) {
-    std::string out;
-    for (char16_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return utf8_of(text.data(), text.size(), LoneSurrogate::keep);
 }
 
 }  // namespace velmorat::test

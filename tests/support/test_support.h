@@ -68,7 +68,8 @@ std::vector<std::pair<std::u16string, std::u16string>> split_blocks(const std::s
 std::vector<std::u16string> texts_under(const std::string& out, const std::u16string& name);
 // "81 5C" -> those two bytes.
 std::string hex_bytes(const char* hex);
-// A UTF-16 text as UTF-8, for failure messages.
+// A UTF-16 text as UTF-8 (a lone surrogate as its own sequence), for
+// comparisons with input bytes and for failure messages.
 std::string narrow(const std::u16string& text);
 
 }  // namespace velmorat::test

@@ -19,6 +19,36 @@ TEST(JsonObjectReader, ReadsStringsAndIntegers) {
     EXPECT_EQ((*o)[1].second.text, u"a\"b\\c/\u00e9\xD800\xD83D\xDE00\u00e9\xD83D\xDE00");
 }
 
+// The library the reader stands on refuses lone surrogate escapes, which
+// velmorat writes; the reader carries them past it, and must not mistake a
+// backslash in the text for one.
+TEST(JsonObjectReader, LoneSurrogatesAndBackslashesComeBackAsTheirUnits) {
+    struct Case {
+        const char* body;  // of the string
+        std::u16string text;
+    };
+    for (const Case& c : std::vector<Case>{
+             {R"(\\ud800)", u"\\ud800"},
+             {R"(\\\ud800)", u"\\\xD800"},
+             {R"(\\\\ud800)", u"\\\\ud800"},
+             {R"(\u005cud800)", u"\\ud800"},
+             {R"(\u005C\ud800)", u"\\\xD800"},
+             {R"(a\udc00\ud800b)",
+              u"a\xDC00\xD800"
+              u"b"},
+             {R"(\ud800\ud83d\ude00\udbff)", u"\xD800\xD83D\xDE00\xDBFF"},
+             {R"(\ud83d\u0041)",
+              u"\xD83D"
+              u"A"},
+         }) {
+        SCOPED_TRACE(c.body);
+        std::string error;
+        const auto o = parse_json_object(std::string("{\"t\":\"") + c.body + "\"}", &error);
+        ASSERT_TRUE(o.has_value()) << error;
+        EXPECT_EQ((*o)[0].second.text, c.text);
+    }
+}
+
 TEST(JsonObjectReader, RefusesWhatIsNotStrictJson) {
     for (const std::string line : {
              R"({"a":1)",                 // unterminated
@@ -36,6 +66,12 @@ TEST(JsonObjectReader, RefusesWhatIsNotStrictJson) {
              R"({'a':1})",                // single quotes
              R"({"a":1,})",               // trailing comma
              R"({"a":true})",             // not a value velmorat writes
+             R"({"a":null})",
+             R"({"a":{"b":1}})",
+             R"({"a":[1]})",
+             R"("a")",                         // not an object
+             R"({"a":18446744073709551616})",  // beyond 64 bits
+             R"({"\ud800":1})",                // not an ASCII key
          }) {
         std::string error;
         EXPECT_FALSE(parse_json_object(line, &error).has_value()) << line;

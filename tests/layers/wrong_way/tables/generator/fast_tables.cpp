@@ -1,3 +1,3 @@
 #include "build_trie.h"
 #include "tables/trie_node.h"
-#include "platform/platform.h"
+#include "engine/run_rules.h"
