@@ -21,8 +21,7 @@ void step_pairs(FastLane& lane, const std::uint8_t* b, std::size_t n, std::uint6
                 }) - 1;
             }
         } else {
-            lane.after_lead<FILES>(lead, b[i], pos0 + i);
-            lead = 0;
+            lead = lane.after_lead<FILES>(lead, b[i], pos0 + i);
         }
     }
     lane.row = lead;

@@ -17,8 +17,7 @@ void step_pairs_to_lead(FastLane& lane, const std::uint8_t* b, std::size_t n, st
             lead = root[b[i++]];
             continue;
         }
-        lane.after_lead<FILES>(lead, b[i], pos0 + i);
-        lead = 0;
+        lead = lane.after_lead<FILES>(lead, b[i], pos0 + i);
         ++i;
     }
     lane.row = lead;

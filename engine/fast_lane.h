@@ -112,12 +112,21 @@ struct FastLane {
         }
     }
 
-    // Pair tables: the byte after lead byte number `lead`, at `position`: a
-    // character or nothing; either way the walk is back at the root.
+    // Pair tables: the byte after lead byte number `lead`, at `position`. It
+    // completes a character, or it breaks the pair and counts as a byte at the
+    // root: a one-byte character, a new lead byte or nothing. Returns the lead
+    // the walk then stands after (0: the root).
     template <bool FILES>
-    void after_lead(std::uint32_t lead, std::uint8_t byte, std::uint64_t position) {
+    std::uint32_t after_lead(std::uint32_t lead, std::uint8_t byte, std::uint64_t position) {
         const std::uint16_t c = table.pairs[static_cast<std::size_t>(lead - 1) * 256 + byte];
-        if (c != 0) emit<FILES>(position, 2, static_cast<char16_t>(c));
+        if (c != 0) {
+            emit<FILES>(position, 2, static_cast<char16_t>(c));
+            return 0;
+        }
+        const std::uint32_t t = table.pair_root[byte];
+        if (!is_emit_transition(t)) return t;
+        emit<FILES>(position, 1, emitted_char(t));
+        return 0;
     }
 };
 

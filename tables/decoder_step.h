@@ -15,9 +15,10 @@ struct Decoded {
 };
 
 // Moves the walk at `current` by byte b. The byte is tried at the current node
-// and then along its failure chain, but never at the root once the walk has
-// left it: a byte that breaks a sequence is dropped, even if a sequence begins
-// with it. On a completed character the walk returns to the root.
+// and then along its failure chain down to the root itself: a byte that breaks
+// a sequence may begin the next one, so no first letter is lost after a stray
+// lead byte and a two-byte walk falls into step with the text. On a completed
+// character the walk returns to the root.
 inline Decoded decoder_step(const TrieNode* trie, std::uint32_t& current, std::uint8_t b) {
     std::uint32_t cur = current;
     for (;;) {
@@ -32,11 +33,11 @@ inline Decoded decoder_step(const TrieNode* trie, std::uint32_t& current, std::u
             current = i;
             return {};
         }
-        cur = node.fail;
         if (cur == 0) {
             current = 0;
             return {};
         }
+        cur = node.fail;
     }
 }
 

@@ -117,14 +117,49 @@ TEST(Executable, ProbeScansTheFirst32BytesOnly) {
     EXPECT_EQ(run_on_bytes("-qps8", "short").out, output_block(u"utf-8,Unicode (UTF-8)", u"short"));
 }
 
-TEST(Executable, LeadInZerosLeaveTheWalkAtTheRoot) {
-    // 64 zero bytes: each pair enters and leaves the 00 node, so the file's
-    // first byte is never the second half of a big-endian character
+TEST(Executable, LeadInZerosLeaveTheBigEndianWalkWaitingOnAZero) {
+    // Each zero of the lead-in breaks the pair the zero before it began and
+    // begins its own, so the file's first byte completes a character: the
+    // string still begins at file offset 0 and counts its bytes from there.
     const std::u16string ube01 = u"UBE01,Unicode - Basic Latin (ANSI)";
-    const RunResult odd = run_on_bytes("-qdsU", std::string("A\0B\0C\0D", 7));
-    EXPECT_EQ(odd.out.find(utf16le(ube01)), std::string::npos);
+    const std::string odd("A\0B\0C\0D", 7);
+    EXPECT_NE(run_on_bytes("-qdsU", odd).out.find(output_block(ube01, u"ABCD")), std::string::npos);
+    EXPECT_NE(run_on_bytes("-qdsoU", odd).out.find(utf16le(ube01 + u" @0x0\r\nABCD")),
+              std::string::npos);
+    EXPECT_NE(run_on_bytes("-qdjU", odd).out.find(R"({"offset":0,"length":7,"encoding":"UBE01")"),
+              std::string::npos);
     const RunResult even = run_on_bytes("-qdsU", std::string("\0A\0B\0C\0D", 8));
     EXPECT_NE(even.out.find(output_block(ube01, u"ABCD")), std::string::npos);
+}
+
+TEST(Executable, AByteThatBreaksASequenceBeginsTheNext) {
+    // Between garbage of odd length: the first letter after a stray lead byte
+    // is kept, and UTF-16 is read in step at either alignment.
+    struct Case {
+        const char* what;
+        const char* options;
+        std::string input;
+        std::u16string name, text;
+    };
+    const std::string russia_le("\x20\x04\x3E\x04\x41\x04\x41\x04\x38\x04\x4F\x04", 12);
+    const std::vector<Case> cases = {
+        {"UTF-8 after a stray lead byte", "-qds8",
+         "\x01\xEB"
+         "Los cambios\x01",
+         u"utf-8,Unicode (UTF-8)", u"Los cambios"},
+        {"ULE06 at an odd offset", "-qdsU", "\x01\x02\x03" + russia_le + "\x01",
+         u"ULE06,Unicode - Cyrillic", u"\u0420\u043E\u0441\u0441\u0438\u044F"},
+        {"ULE06 after a single zero", "-qdsU", std::string(1, '\0') + russia_le,
+         u"ULE06,Unicode - Cyrillic", u"\u0420\u043E\u0441\u0441\u0438\u044F"},
+        {"UBE01 after two zeros", "-qdsU", std::string("\x01\0\0R\0u\0s\0s\0i\0a\x01", 15),
+         u"UBE01,Unicode - Basic Latin (ANSI)", u"Russia"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult r = run_on_bytes(c.options, c.input);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(texts_under(r.out, c.name), std::vector<std::u16string>{c.text});
+    }
 }
 
 TEST(Executable, StringsAcrossReadBoundariesAndAtTheEnd) {

@@ -162,11 +162,11 @@ TEST(SingleByteExecutable, WhatBreaksARun) {
          "e ok",
          T61,
          {u"caf\u00E9 ok"}},
-        {"an accent without its pair breaks it",
+        {"an accent without its pair breaks the run; the letter begins the next",
          "abcd\xC2"
          "Befgh",
          T61,
-         {u"abcd", u"efgh"}},
+         {u"abcd", u"Befgh"}},
         {"ISO 6937 accents are characters",
          "caf\xC2"
          "e",

@@ -41,8 +41,9 @@ TEST(StatefulCli, Utf7LoneCharactersMakeAString) {
              {"four runs of one character", repeat("+AOk-", 4), {u"\u00E9\u00E9\u00E9\u00E9"}},
              {"plus-hyphen is the plus sign", "a+-b+-", {u"a+b+"}},
              // one run of four characters: after the first three digits the
-             // walk falls back and the rest reads as direct characters
-             {"one base64 run of four characters", "+AOkA6QDpAOk-", {u"6QDpAOk-"}},
+             // walk falls back and the rest, from the fourth digit, reads as
+             // direct characters
+             {"one base64 run of four characters", "+AOkA6QDpAOk-", {u"A6QDpAOk-"}},
              {"lone surrogates come out as they are",
               repeat("+2AA-", 4),
               {u"\xD800\xD800\xD800\xD800"}},
@@ -66,7 +67,7 @@ TEST(StatefulCli, Iso2022JapaneseDecodesOnlyLoneCharacters) {
     const RunResult shared = run_on_bytes("-qdsJ", "\x1B$B0l0l0l0l\x1B(B");
     for (const std::u16string& name : {JP_NO_KANA, JP_KANA, JP_KANA_SO}) {
         SCOPED_TRACE(narrow(name));
-        EXPECT_EQ(texts_under(shared.out, name), Texts{u"l0l0l"});
+        EXPECT_EQ(texts_under(shared.out, name), Texts{u"0l0l0l"});
     }
     // halfwidth katakana: the fullwidth cell in JP_NO_KANA, ESC ( I in JP_KANA
     const RunResult kana =
@@ -93,8 +94,9 @@ TEST(StatefulCli, Iso2022TraditionalChineseBothPlanes) {
 
 TEST(StatefulCli, HzTildeForms) {
     EXPECT_EQ(texts_under(run_on_bytes("-qdsZ", "~{R;~~ab").out, HZ), Texts{u"\u4E00~ab"});
-    // "~}" decodes to nothing and breaks the run
-    EXPECT_EQ(texts_under(run_on_bytes("-qdsZ", "~{R;~}~~ab").out, HZ), Texts{});
+    // "~}" is no sequence of the table: the tilde breaks the run and the
+    // brace begins the next
+    EXPECT_EQ(texts_under(run_on_bytes("-qdsZ", "~{R;~}~~ab").out, HZ), Texts{u"}~ab"});
 }
 
 TEST(StatefulCli, IsciiNuktaAndScriptSwitch) {
@@ -105,8 +107,9 @@ TEST(StatefulCli, IsciiNuktaAndScriptSwitch) {
     const RunResult switched = run_on_bytes("-qds0", "\xEF\x43\xB3\xB3\xB3\xB3");
     // the switch covers one character, the rest is Devanagari again
     EXPECT_EQ(texts_under(switched.out, ISCII_DE), Texts{u"\u0995\u0915\u0915\u0915"});
-    // in the Bengali table the switch to its own script is no sequence
-    EXPECT_EQ(texts_under(switched.out, ISCII_BE), Texts{u"\u0995\u0995\u0995\u0995"});
+    // in the Bengali table the switch to its own script is no sequence: its
+    // second byte is the letter C
+    EXPECT_EQ(texts_under(switched.out, ISCII_BE), Texts{u"C\u0995\u0995\u0995\u0995"});
     // Assamese has no default script: only the switched character decodes
     EXPECT_EQ(texts_under(switched.out, ISCII_AS), Texts{});
     const RunResult assamese = run_on_bytes("-qds0", repeat("\xEF\x43\xB3", 4));

@@ -1,4 +1,4 @@
-// The trie walk: failure links, dropped bytes, and the Unicode tables'
+// The trie walk: failure links, broken sequences, and the Unicode tables'
 // characteristic inputs.
 #include "tables/decoder_step.h"
 
@@ -24,15 +24,15 @@ struct WalkCase {
     std::vector<DecodedChar> expected;
 };
 
-TEST(DecoderStep, FollowsFailureLinksButNeverRestartsAtTheRoot) {
+TEST(DecoderStep, FollowsFailureLinksDownToTheRoot) {
     const auto trie = worked_example();
     const std::vector<WalkCase> cases = {
-        // the second 43 breaks 43.. and is dropped instead of beginning 43 41
-        {"\x43\x43\x41", {{2, 1, 0x41}}},
+        // the second 43 breaks 43.. and begins 43 41
+        {"\x43\x43\x41", {{2, 2, 0xC2}}},
         // the third 42 fails at 42 42 and matches below 42 through the failure link
         {"\x42\x42\x42\x41", {{3, 3, 0xC1}}},
-        // 43 fails twice, reaches the root and is dropped
-        {"\x42\x42\x43\x41", {{3, 1, 0x41}}},
+        // 43 fails twice, reaches the root and begins 43 41 there
+        {"\x42\x42\x43\x41", {{3, 2, 0xC2}}},
         // a byte that begins nothing changes nothing
         {"\x44\x41\x44\x42\x41", {{1, 1, 0x41}, {4, 2, 0xC0}}},
     };
@@ -58,7 +58,9 @@ TEST(DecoderStep, UnicodeTables) {
         {UTF8, "\xC0\x80", {}},
         {UTF8, "a\tb\r\nc", {{0, 1, 'a'}, {2, 1, 'b'}, {5, 1, 'c'}}},
         {ULE01, std::string("A\0B\0", 4), {{1, 2, 'A'}, {3, 2, 'B'}}},
-        {ULE01, std::string("AA\0", 3), {}},
+        // the second A breaks the pair of the first and begins its own: text
+        // at an odd offset is read in step
+        {ULE01, std::string("AA\0", 3), {{2, 2, 'A'}}},
         {ULE51, "\x4E\x2D", {{1, 2, 0x4E2D}}},
         {ULE51, "\x2D\x4E", {}},
         // 00 is a high byte and a low byte in ULE03: 01 after 'A' 00 fails over

@@ -40,10 +40,10 @@ struct DecodeCase {
 };
 
 const std::vector<DecodeCase> DECODE_CASES = {
-    // shift_jis: a space is no trail byte and is lost with the lead byte;
+    // shift_jis: a space is no trail byte: it breaks the pair and is a space;
     // 5C is the backslash alone and part of a character after a lead byte.
     {SHIFT_JIS, "82 A0", {{1, 2, 0x3042}}},
-    {SHIFT_JIS, "81 20", {}},
+    {SHIFT_JIS, "81 20", {{1, 1, 0x0020}}},
     {SHIFT_JIS, "A0 80 0A 41", {{0, 1, 0xF8F0}, {1, 1, 0x0080}, {3, 1, 0x0041}}},
     {SHIFT_JIS, "5C", {{0, 1, 0x005C}}},
     {SHIFT_JIS, "81 5C", {{1, 2, 0x2015}}},
@@ -53,10 +53,10 @@ const std::vector<DecodeCase> DECODE_CASES = {
     // x-mac-japanese against shift_jis on the bytes they do not share
     {SHIFT_JIS, "FD FF", {{0, 1, 0xF8F1}, {1, 1, 0xF8F3}}},
     {X_MAC_JAPANESE, "FD FF", {{0, 1, 0x00A9}}},
-    {X_MAC_JAPANESE, "85 40 87 40", {{1, 2, 0x2460}}},
+    {X_MAC_JAPANESE, "85 40 87 40", {{1, 2, 0x2460}, {3, 1, 0x0040}}},
     // gb2312 (code page 936): the euro is a single byte; no four-byte codes
     {GB2312, "80", {{0, 1, 0x20AC}}},
-    {GB2312, "81 30 81 30", {}},
+    {GB2312, "81 30 81 30", {{1, 1, 0x0030}, {3, 1, 0x0030}}},
     {GB2312, "A2 E3 FE 50", {{1, 2, 0xE76C}, {3, 2, 0xE815}}},
     // GB18030: four-byte codes, and a code broken at its fourth byte going on
     // with its third byte as a lead byte
@@ -65,18 +65,19 @@ const std::vector<DecodeCase> DECODE_CASES = {
     {GB18030, "81 30 81 40", {{3, 2, 0x4E02}}},
     {GB18030, "84 31 A5 30", {{3, 1, 0x0030}}},
     {GB18030, "81 30", {}},
-    {GB18030, "84 31 A4 39 90 30 30", {{3, 4, 0xFFFF}, {6, 1, 0x0030}}},
+    {GB18030, "84 31 A4 39 90 30 30", {{3, 4, 0xFFFF}, {5, 1, 0x0030}, {6, 1, 0x0030}}},
     {GB18030, "A8 BC 81 35 F4 37", {{1, 2, 0xE7C7}, {5, 4, 0x1E3F}}},
     // the Wansung tables correct one syllable of the unified Hangul code
     {EUC_KR, "B4 D3", {{1, 2, 0xB2D6}}},
     {X_CP20949, "B4 D3", {{1, 2, 0xB2D6}}},
     {X_MAC_KOREAN, "B4 D3", {{1, 2, 0xB2D6}}},
     {KS_C_5601_1987, "B4 D3", {{1, 2, 0xB2D2}}},
-    {X_MAC_KOREAN, "A2 E6 A2 E7", {}},
+    // A2 E6 is no pair in x-mac-korean; E6 A2 is
+    {X_MAC_KOREAN, "A2 E6 A2 E7", {{2, 2, 0x6B5F}}},
     {EUC_KR, "A2 E6 A2 E7", {{1, 2, 0x20AC}, {3, 2, 0x00AE}}},
     // Johab: single letters are conjoining jamo; all three fills are nothing
     {JOHAB, "88 41", {{1, 2, 0x1100}}},
-    {JOHAB, "84 41", {}},
+    {JOHAB, "84 41", {{1, 1, 0x0041}}},
     {JOHAB, "88 61", {{1, 2, 0xAC00}}},
     {JOHAB, "84 61 84 42", {{1, 2, 0x1161}, {3, 2, 0x11A8}}},
     {JOHAB, "D3 BD DA D4", {{1, 2, 0xD7A3}, {3, 2, 0x115F}}},
@@ -84,14 +85,14 @@ const std::vector<DecodeCase> DECODE_CASES = {
     // decoded
     {EUC_JP, "A2 2F", {{1, 2, 0x02D8}}},
     {EUC_JP, "8F A2 AF", {}},
-    {EUC_JP, "A2 37", {}},
+    {EUC_JP, "A2 37", {{1, 1, 0x0037}}},
     {EUC_JP, "8E B1 AD E0", {{1, 2, 0xFF71}, {3, 2, 0x301E}}},
     // big5: the first copy of the box-drawing pair is left out
     {BIG5, "A2 A4", {}},
     {BIG5, "F9 F9", {{1, 2, 0x2550}}},
-    {BIG5, "81 FF", {}},
+    {BIG5, "81 FF", {{1, 1, 0xF8F8}}},
     {BIG5, "C6 A1", {{1, 2, 0xF6B1}}},
-    {X_MAC_CHINESETRAD, "FF A1 4B", {{0, 1, 0x2026}}},
+    {X_MAC_CHINESETRAD, "FF A1 4B", {{0, 1, 0x2026}, {2, 1, 0x004B}}},
     // the Taiwan pages: their first codes, and their own bytes
     {X_CHINESE_CNS, "A1 A1", {{1, 2, 0x3000}}},
     {X_CP20001, "81 30", {{1, 2, 0x3000}}},
@@ -99,7 +100,7 @@ const std::vector<DecodeCase> DECODE_CASES = {
     {X_CP20005, "8D 30", {{1, 2, 0x3000}}},
     {X_CP20003, "81 40", {{1, 2, 0x3000}}},
     {X_CP20004, "A4 A1", {{1, 2, 0x50BE}}},
-    {X_CP20001, "81 20", {}},
+    {X_CP20001, "81 20", {{1, 1, 0x0020}}},
     {X_CP20001, "30", {{0, 1, 0x0030}}},
     {X_CHINESE_ETEN, "B0", {{0, 1, 0xF8BA}}},
     {X_CHINESE_ETEN, "DD 30", {{1, 2, 0x4E42}}},

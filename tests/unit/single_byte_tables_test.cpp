@@ -159,8 +159,8 @@ TEST(SingleByteTables, SevenBitPagesDecodeNothingAbove0x7F) {
     }
 }
 
-// T.61: an accent byte waits for its base letter; what it cannot pair with is
-// dropped with it.
+// T.61: an accent byte waits for its base letter; a byte it cannot pair with
+// breaks the pair and stands on its own.
 TEST(SingleByteTables, T61AccentPairs) {
     const int t61 = X_CP20261;
     EXPECT_EQ(decode_all(t61, "\xC2\x65"), (std::vector<DecodedChar>{{1, 2, 0x00E9}}));
@@ -168,10 +168,12 @@ TEST(SingleByteTables, T61AccentPairs) {
     EXPECT_EQ(decode_all(t61, "\xC5\xE1"), (std::vector<DecodedChar>{{1, 2, 0x01E2}}));
     EXPECT_EQ(decode_all(t61, "\xCF\x6A"), (std::vector<DecodedChar>{{1, 2, 0x01F0}}));
     EXPECT_EQ(decode_all(t61, "\xC8\x74"), (std::vector<DecodedChar>{{1, 2, 0x1E97}}));
-    EXPECT_TRUE(decode_all(t61, "\xC2\x42").empty());  // no B with acute
-    EXPECT_TRUE(decode_all(t61, "\xC1\x4E").empty());  // N with grave is left out
-    EXPECT_TRUE(decode_all(t61, "\xC2\xE1").empty());  // so is Æ with acute
-    EXPECT_EQ(decode_all(t61, "\xC1\xC2\x41"), (std::vector<DecodedChar>{{2, 1, 0x0041}}));
+    // no B with acute; N with grave is left out, and so is Æ with acute
+    EXPECT_EQ(decode_all(t61, "\xC2\x42"), (std::vector<DecodedChar>{{1, 1, 0x0042}}));
+    EXPECT_EQ(decode_all(t61, "\xC1\x4E"), (std::vector<DecodedChar>{{1, 1, 0x004E}}));
+    EXPECT_EQ(decode_all(t61, "\xC2\xE1"), (std::vector<DecodedChar>{{1, 1, 0x00C6}}));
+    // an accent after an accent waits in its place
+    EXPECT_EQ(decode_all(t61, "\xC1\xC2\x41"), (std::vector<DecodedChar>{{2, 2, 0x00C1}}));
     EXPECT_EQ(decode_text(t61, "caf\xC2\x65!"), u"caf\u00E9!");
     // The one-byte entries stay one byte long.
     EXPECT_EQ(decode_all(t61, "\xA4\xE0"),

@@ -82,10 +82,10 @@ TEST(StatefulTables, Utf7CharacterStandsAloneInItsBase64Run) {
         {"+- is the plus sign", UTF7, {0x2B, 0x2D}, {{1, 2, 0x2B}}},
         {"a lone surrogate decodes", UTF7, {0x2B, 0x32, 0x41, 0x41, 0x2D}, {{4, 5, 0xD800}}},
         {"+/8- ends the BMP", UTF7, {0x2B, 0x2F, 0x2F, 0x38, 0x2D}, {{4, 5, 0xFFFF}}},
-        {"two characters in one run: only the last three bytes, directly",
+        {"two characters in one run: the bytes after the first, directly",
          UTF7,
          {0x2B, 0x41, 0x4F, 0x6B, 0x41, 0x4F, 0x6B, 0x2D},
-         {{5, 1, 0x4F}, {6, 1, 0x6B}, {7, 1, 0x2D}}},
+         {{4, 1, 0x41}, {5, 1, 0x4F}, {6, 1, 0x6B}, {7, 1, 0x2D}}},
         {"tilde and DEL are never direct", UTF7, {0x7E, 0x7F}, {}},
         {"direct letters and the question mark", UTF7, {0x41, 0x3F}, {{0, 1, 0x41}, {1, 1, 0x3F}}},
     });
@@ -114,7 +114,7 @@ TEST(StatefulTables, IsciiNuktaAndScriptSwitch) {
          {{2, 3, 0x0995}, {3, 1, 0x0915}}},
         {"Assamese has no default script", ISCII_AS, {0xB3}, {}},
         {"Assamese writes Bengali with its switch", ISCII_AS, {0xEF, 0x43, 0xB3}, {{2, 3, 0x0995}}},
-        {"0x46 is no script code", ISCII_AS, {0xEF, 0x46, 0xB3}, {}},
+        {"0x46 is no script code: it is the letter", ISCII_AS, {0xEF, 0x46, 0xB3}, {{1, 1, 0x46}}},
         {"C1 bytes are characters", ISCII_DE, {0x7F, 0x85}, {{0, 1, 0x7F}, {1, 1, 0x85}}},
     });
 }
@@ -146,15 +146,21 @@ TEST(StatefulTables, Iso2022JapaneseDecodesOnlyALoneCharacter) {
         {"two in one designation, folding table",
          JP_NO_KANA,
          two_in_one,
-         {{6, 1, 0x6C}, {9, 1, 0x42}}},
-        {"two in one designation", JP_KANA, two_in_one, {{6, 1, 0x6C}}},
-        {"two in one designation, SO/SI", JP_KANA_SO, two_in_one, {{6, 1, 0x6C}}},
+         {{5, 1, 0x30}, {6, 1, 0x6C}, {8, 1, 0x28}, {9, 1, 0x42}}},
+        {"two in one designation", JP_KANA, two_in_one, {{5, 1, 0x30}, {6, 1, 0x6C}, {9, 1, 0x42}}},
+        {"two in one designation, SO/SI",
+         JP_KANA_SO,
+         two_in_one,
+         {{5, 1, 0x30}, {6, 1, 0x6C}, {9, 1, 0x42}}},
         {"halfwidth A takes the fullwidth cell", JP_NO_KANA, cell_2522, {{7, 8, 0xFF71}}},
         {"fullwidth A", JP_KANA, cell_2522, {{7, 8, 0x30A2}}},
         {"fullwidth A, SO/SI", JP_KANA_SO, cell_2522, {{7, 8, 0x30A2}}},
         {"ESC ( I katakana", JP_KANA, kana_i, {{6, 7, 0xFF71}}},
         {"ESC ( J SO katakana", JP_KANA_SO, kana_so, {{7, 8, 0xFF71}}},
-        {"ESC ( I is not katakana in the SO/SI table", JP_KANA_SO, kana_i, {{3, 1, 0x31}}},
+        {"ESC ( I is not katakana in the SO/SI table",
+         JP_KANA_SO,
+         kana_i,
+         {{2, 1, 0x49}, {3, 1, 0x31}, {6, 1, 0x42}}},
     });
 }
 
@@ -187,19 +193,19 @@ TEST(StatefulTables, Iso2022ShiftedRunDecodesOnlyItsFirstPair) {
         {"a Korean designation in the Chinese table",
          CN,
          {0x1B, 0x24, 0x29, 0x43, 0x0E, 0x52, 0x3B},
-         {{5, 1, 0x52}, {6, 1, 0x3B}}},
+         {{3, 1, 0x43}, {5, 1, 0x52}, {6, 1, 0x3B}}},
         {"DEL is a character", KR, {0x7F}, {{0, 1, 0x7F}}},
     });
 }
 
 TEST(StatefulTables, HzTildeForms) {
     run_cases({
-        {"~{ pair, then ASCII, ~} yields nothing",
+        {"~{ pair, then ASCII, ~} is the brace",
          HZ,
          {0x7E, 0x7B, 0x52, 0x3B, 0x52, 0x20, 0x7E, 0x7D, 0x41},
-         {{3, 4, 0x4E00}, {4, 1, 0x52}, {5, 1, 0x20}, {8, 1, 0x41}}},
+         {{3, 4, 0x4E00}, {4, 1, 0x52}, {5, 1, 0x20}, {7, 1, 0x7D}, {8, 1, 0x41}}},
         {"~~ is the tilde", HZ, {0x7E, 0x7E}, {{1, 2, 0x7E}}},
-        {"a lone tilde yields nothing", HZ, {0x7E, 0x41}, {}},
+        {"a lone tilde is dropped", HZ, {0x7E, 0x41}, {{1, 1, 0x41}}},
         {"no single byte above 0x7F", HZ, {0x80, 0x81, 0xFF}, {}},
     });
 }
