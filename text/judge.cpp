@@ -181,16 +181,14 @@ std::size_t trim_right(const CharInfo* info, std::size_t b, std::size_t e, bool 
             continue;
         }
         if (sentence_end(c)) {
-            // Up to three marks end the text after a word, a number or a
-            // bracket, or one space after them (French sets one before ? ! : ;).
+            // Punctuation ends the text after a word or a number, with a
+            // space or two among it (French sets one before ? ! : ; »).
             std::size_t j = e - 1;
-            while (j > b && e - j <= 3 && sentence_end(info[j - 1])) --j;
-            if (j > b + 1 && info[j - 1].kind == CharKind::space &&
-                (is_word_char(info[j - 2]) || info[j - 2].kind == CharKind::digit)) {
+            while (j > b && e - j < 5 &&
+                   (sentence_end(info[j - 1]) || info[j - 1].kind == CharKind::space)) {
                 --j;
             }
-            if (j > b && e - j <= 4 &&
-                (is_word_char(info[j - 1]) || info[j - 1].kind == CharKind::digit)) {
+            if (j > b && (is_word_char(info[j - 1]) || info[j - 1].kind == CharKind::digit)) {
                 const std::size_t text = trim_right(info, b, j, false);
                 return text == j ? e : text;
             }
@@ -252,7 +250,18 @@ struct Judge {
             ++i;
             while (i < e && is_word_char(info[i])) {
                 if (mixes(info[i - 1], info[i])) mixed = true;
-                if (letter_or_mark(info[i]) && !word.add(info[i])) fits = false;
+                if (letter_or_mark(info[i]) && !word.add(info[i])) {
+                    if (fits && east_asian_letter(info[i]) && east_asian_letter(info[i - 1])) {
+                        // Japanese runs into Korean: no space tells where.
+                        piece(start, i, cut, false);
+                        start = i;
+                        cut = false;
+                        word = Systems{};
+                        word.add(info[i]);
+                    } else {
+                        fits = false;
+                    }
+                }
                 ++i;
             }
             if (mixed) {
