@@ -143,15 +143,23 @@ Family shared_family(const UnicodeClass& c, std::uint8_t& flags, std::uint8_t& s
     return family;
 }
 
+// Code points whose kind or flags differ from the rest of their class.
+constexpr char32_t SPECIAL[] = {U'¿',   U'¡',   0x200C, 0x200D, 0xFFFD, 0x2019, 0x00B7,
+                                0x2010, 0x05F3, 0x05F4, 0x055A, 0x055B, 0x055C, 0x055E};
+
 // One CharInfo per Unicode class, less what depends on the code point itself
 // (ASCII, the few special characters), which char_info adds.
 std::vector<CharInfo> make_class_infos() {
     std::vector<CharInfo> infos;
     for (const UnicodeClass& c : unicode_classes()) {
         const auto gc = static_cast<GeneralCategory>(c.category);
-        CharInfo info{kind_of(gc, 0x20), Family::none,
-                      c.script,          0,
-                      c.frequent,        static_cast<std::uint16_t>(infos.size())};
+        CharInfo info{kind_of(gc, 0x20),
+                      Family::none,
+                      c.script,
+                      0,
+                      c.frequent,
+                      static_cast<std::uint16_t>(infos.size()),
+                      false};
         if (info.kind == CharKind::letter || info.kind == CharKind::mark) {
             info.family = family_of(static_cast<Script>(c.script));
             if (info.family == Family::none)
@@ -168,11 +176,14 @@ std::vector<CharInfo> make_class_infos() {
         }
         infos.push_back(info);
     }
+    for (char32_t cp : SPECIAL) infos[unicode_class_index(cp)].by_code_point = true;
+    for (char32_t cp = 0xFF61; cp <= 0xFF9F; ++cp)
+        infos[unicode_class_index(cp)].by_code_point = true;
+    infos[unicode_class_index(0x02BB)].by_code_point = true;
+    infos[unicode_class_index(0x02BC)].by_code_point = true;
     return infos;
 }
 
-// Classes whose code points differ in kind: controls (TAB, CR, LF),
-// format (ZWJ, ZWNJ), some punctuation, the replacement character.
 bool special(char32_t cp) {
     return cp < 0x80 || cp == U'¿' || cp == U'¡' || cp == 0x200C || cp == 0x200D || cp == 0xFFFD ||
            word_glue(cp);
@@ -185,8 +196,9 @@ bool used_with(const CharInfo& shared, std::uint8_t script) {
         .contains(static_cast<Script>(script));
 }
 
-CharInfo char_info(char32_t cp) {
-    static const std::vector<CharInfo> infos = make_class_infos();
+namespace {
+
+CharInfo by_code_point(const std::vector<CharInfo>& infos, char32_t cp) {
     const std::uint16_t index = unicode_class_index(cp);
     CharInfo info = infos[index];
     if (special(cp)) {
@@ -198,6 +210,23 @@ CharInfo char_info(char32_t cp) {
     // The modifier letter apostrophes of Ukrainian and Hawaiian are letters.
     if (cp == 0x02BB || cp == 0x02BC) info.flags &= static_cast<std::uint8_t>(~MODIFIER);
     return info;
+}
+
+struct InfoTables {
+    std::vector<CharInfo> by_class = make_class_infos();
+    CharInfo ascii[0x80];
+    InfoTables() {
+        for (char32_t cp = 0; cp < 0x80; ++cp) ascii[cp] = by_code_point(by_class, cp);
+    }
+};
+
+}  // namespace
+
+CharInfo char_info(char32_t cp) {
+    static const InfoTables tables;
+    if (cp < 0x80) return tables.ascii[cp];
+    const CharInfo& info = tables.by_class[unicode_class_index(cp)];
+    return info.by_code_point ? by_code_point(tables.by_class, cp) : info;
 }
 
 }  // namespace velmorat::text

@@ -51,6 +51,7 @@ struct CharInfo {
     std::uint8_t flags;     // the bits above
     std::uint8_t frequent;  // the tables' FREQUENT_* bits
     std::uint16_t unicode_class;
+    bool by_code_point;  // the class holds code points of other kinds (TAB, ZWJ, ...)
 };
 
 CharInfo char_info(char32_t cp);

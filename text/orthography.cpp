@@ -1,5 +1,6 @@
 #include "text/orthography.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace velmorat::text {
@@ -41,7 +42,7 @@ constexpr std::u32string_view CYRILLIC_VOWELS = U"аеёиоуыэюяіїєъА
 constexpr std::u32string_view GREEK_VOWELS = U"αεηιουωΑΕΗΙΟΥΩάέήίόύώΆΈΉΊΌΎΏϊϋΐΰ";
 
 // 1: a vowel, 0: another letter of the three alphabets, -1: none of them.
-int vowel(char32_t c) {
+int vowel_slow(char32_t c) {
     if (c < 0x80) {
         if (!((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) return -1;
         return LATIN_VOWELS.find(c) != std::u32string_view::npos;
@@ -58,9 +59,25 @@ int vowel(char32_t c) {
                (c >= 0x014C && c <= 0x0153) || (c >= 0x0168 && c <= 0x0173);
     }
     if (c == 0x01A0 || c == 0x01A1 || c == 0x01AF || c == 0x01B0) return 1;  // Vietnamese ơ ư
-    if (c >= 0x1EA0 && c <= 0x1EF9) return 1;  // the Vietnamese vowels with two accents
     if (c >= 0x0386 && c <= 0x03CE) return GREEK_VOWELS.find(c) != std::u32string_view::npos;
     if (c >= 0x0400 && c <= 0x045F) return CYRILLIC_VOWELS.find(c) != std::u32string_view::npos;
+    return -1;
+}
+
+constexpr char32_t VOWEL_TABLE_END = 0x0460;
+
+struct VowelTable {
+    std::int8_t v[VOWEL_TABLE_END];
+    VowelTable() {
+        for (char32_t c = 0; c < VOWEL_TABLE_END; ++c)
+            v[c] = static_cast<std::int8_t>(vowel_slow(c));
+    }
+};
+
+int vowel(char32_t c) {
+    static const VowelTable table;
+    if (c < VOWEL_TABLE_END) return table.v[c];
+    if (c >= 0x1EA0 && c <= 0x1EF9) return 1;  // the Vietnamese vowels with two accents
     return -1;
 }
 
