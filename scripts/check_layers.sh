@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a file of the program includes a header of a layer it must not
 # see, or an OS header outside platform/. The layers, as the build links them:
-#   platform <- tables <- engine <- app
-#                      <- cli    <-
+#   platform <- tables <- engine <- text <- app
+#                      <- cli    <-----------
 # The table generator (tables/generator/) sees tables/ and platform/; tests/ and
 # bench/ stand above everything and are not checked. The build fences
 # includes the same way; this check needs no build, and it also sees headers
@@ -12,14 +12,15 @@ set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
-layers=(platform tables engine cli app)
+layers=(platform tables engine text cli app)
 declare -A may_include=(
   [platform]="platform"
   [tables]="platform tables"
   [tables/generator]="platform tables"
   [engine]="platform tables engine"
+  [text]="platform tables engine text"
   [cli]="platform tables cli"
-  [app]="platform tables engine cli app"
+  [app]="platform tables engine text cli app"
 )
 
 layer_of() {  # path -> its layer

@@ -3,6 +3,7 @@
 // embeds.
 //
 // usage: velmorat-tablegen MAPPING_DIR OUTPUT_BLOB [FAST_BLOB]
+//        velmorat-tablegen --unicode UNICODE_DIR MAPPING_DIR OUTPUT_BLOB
 
 #include <cstdio>
 #include <cstring>
@@ -10,13 +11,14 @@
 #include <map>
 #include <string>
 
-#include "tables/blob_format.h"
 #include "build_trie.h"
 #include "families.h"
 #include "fast_tables.h"
 #include "generator_check.h"
 #include "mapping_file.h"
 #include "table_checks.h"
+#include "tables/blob_format.h"
+#include "unicode_properties.h"
 
 namespace velmorat::gen {
 namespace {
@@ -93,8 +95,15 @@ int run(const char* mapping_dir, const char* output, const char* fast_output) {
 }  // namespace velmorat::gen
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--unicode") == 0) {
+        velmorat::gen::set_mapping_dir(argv[3]);
+        velmorat::gen::write_unicode_data(argv[2], argv[4]);
+        return 0;
+    }
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: velmorat-tablegen MAPPING_DIR OUTPUT_BLOB [FAST_BLOB]\n");
+        std::fprintf(stderr,
+                     "usage: velmorat-tablegen MAPPING_DIR OUTPUT_BLOB [FAST_BLOB]\n"
+                     "       velmorat-tablegen --unicode UNICODE_DIR MAPPING_DIR OUTPUT_BLOB\n");
         return 2;
     }
     return velmorat::gen::run(argv[1], argv[2], argc == 4 ? argv[3] : nullptr);

@@ -16,6 +16,8 @@ engine/file_sink.cpp:3: engine includes the OS header <unistd.h> (only platform/
 platform/posix/posix_files.cpp:3: platform includes tables/catalogue.h (it may include: platform)
 tables/generator/fast_tables.cpp:3: tables/generator includes engine/run_rules.h (it may include: platform tables)
 tables/table_blob.h:2: tables includes engine/trie_node.h (it may include: platform tables)
+text/judge.cpp:3: text includes cli/settings.h (it may include: platform tables engine text)
+text/judge.cpp:4: text includes app/program.h (it may include: platform tables engine text)
 END
 )
 

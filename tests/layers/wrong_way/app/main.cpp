@@ -3,3 +3,4 @@
 #include "engine/file_sink.h"
 #include "tables/catalogue.h"
 #include "platform/platform.h"
+#include "text/judge.h"

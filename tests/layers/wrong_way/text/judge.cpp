@@ -1,0 +1,5 @@
+#include "text/judge.h"
+#include "engine/run_sink.h"
+#include "cli/settings.h"
+#include "app/program.h"
+#include "tables/unicode_data.h"

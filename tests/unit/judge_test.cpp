@@ -1,0 +1,299 @@
+// The judge of the text mode: real sentences in many scripts are kept whole,
+// decodings of random bytes are dropped, junk at the edges is trimmed,
+// breaking characters and changes of writing system split a run, and the
+// right decoding of a sentence's bytes scores above the wrong ones.
+#include "text/judge.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tables/catalogue.h"
+#include "test_support.h"
+
+namespace velmorat::text {
+namespace {
+
+using test::DecodedChar;
+
+std::u32string from_utf8(std::u8string_view s) {
+    std::u32string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? c : c & (0x3F >> (n - 1));
+        for (int k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out += cp;
+        i += static_cast<std::size_t>(n);
+    }
+    return out;
+}
+
+std::string to_utf8(std::u32string_view s) {
+    std::string out;
+    for (char32_t c : s) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | c >> 18);
+            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The kept pieces as UTF-8 texts, for readable failures.
+std::vector<std::string> kept_texts(std::u32string_view run, std::size_t min_length = 4) {
+    std::vector<std::string> out;
+    for (const JudgedPiece& p : judge_run(run, min_length)) {
+        out.push_back(to_utf8(run.substr(p.begin, p.end - p.begin)));
+    }
+    return out;
+}
+
+int record_named(std::u16string_view short_name) {
+    for (int r = 0; r < RECORD_COUNT; ++r) {
+        const std::u16string_view name = record_name(r);
+        if (name.substr(0, name.find(u',')) == short_name) return r;
+    }
+    ADD_FAILURE() << "no record " << test::narrow(std::u16string(short_name));
+    return 0;
+}
+
+int record_named(const char* short_name) {
+    const std::string s(short_name);
+    return record_named(std::u16string(s.begin(), s.end()));
+}
+
+// The runs a decoder makes of some bytes: characters whose bytes follow each
+// other without a gap, with the bytes each character took.
+struct DecodedRun {
+    std::u32string chars;
+    std::vector<std::uint32_t> bytes;
+};
+
+std::vector<DecodedRun> runs_of(int record, const std::string& input) {
+    std::vector<DecodedRun> runs;
+    std::uint64_t next = ~std::uint64_t{0};
+    for (const DecodedChar& c : test::decode_all(record, input)) {
+        const std::uint64_t first = c.position + 1 - c.depth;
+        if (runs.empty() || first != next) runs.emplace_back();
+        runs.back().chars += static_cast<char32_t>(c.code_point);
+        runs.back().bytes.push_back(c.depth);
+        next = c.position + 1;
+    }
+    return runs;
+}
+
+// How much of the input reads as text: the scores of the kept pieces, each
+// weighted by the bytes it covers, over all bytes. Comparable across
+// decoders of the same bytes, as an arbiter compares them.
+double text_weight(int record, const std::string& input, std::size_t min_length) {
+    double weight = 0;
+    for (const DecodedRun& run : runs_of(record, input)) {
+        for (const JudgedPiece& p : judge_run(run.chars, min_length)) {
+            std::uint32_t bytes = 0;
+            for (std::size_t i = p.begin; i < p.end; ++i) bytes += run.bytes[i];
+            weight += p.score * bytes;
+        }
+    }
+    return weight / static_cast<double>(input.size());
+}
+
+struct Sentence {
+    const char* script;
+    const char8_t* text;
+};
+
+TEST(Judge, KeepsRealSentencesWholeInManyScripts) {
+    const Sentence sentences[] = {
+        {"English", u8"Please insert the disk and press any key to continue."},
+        {"German", u8"Grüße aus Köln, wir sehen uns nächste Woche."},
+        {"French", u8"Impossible d'ouvrir le fichier « config.txt » ?"},
+        {"Spanish", u8"¿Dónde está la biblioteca? ¡Muchas gracias!"},
+        {"Polish", u8"Zażółć gęślą jaźń, powiedział pan Wojciech."},
+        {"Czech", u8"Příliš žluťoučký kůň úpěl ďábelské ódy."},
+        {"Vietnamese", u8"Tiếng Việt là ngôn ngữ chính thức của Việt Nam."},
+        {"Russian", u8"Съешь же ещё этих мягких французских булок, да выпей чаю."},
+        {"Ukrainian", u8"Жовтий пес з'їв м'ясо, а потім ліг спати."},
+        {"Greek", u8"Δεν ήταν δυνατό το άνοιγμα του αρχείου."},
+        {"Arabic", u8"لا يمكن فتح الملف المطلوب."},
+        {"Hebrew", u8"לא ניתן לפתוח את הקובץ המבוקש."},
+        {"Hindi", u8"नमस्ते दुनिया, आप कैसे हैं?"},
+        {"Thai", u8"ไม่สามารถเปิดไฟล์ได้ กรุณาลองใหม่อีกครั้ง"},
+        {"Chinese", u8"无法打开文件，请检查路径是否正确。"},
+        {"Chinese (traditional)", u8"無法開啟檔案，請檢查路徑是否正確。"},
+        {"Japanese", u8"日本語の文章を正しく読み取れるかどうか試します。"},
+        {"Japanese with Latin", u8"Windowsの設定を変更してください"},
+        {"Korean", u8"파일을 열 수 없습니다. 경로를 확인하십시오."},
+        {"Armenian", u8"Բարև ձեզ, ինչպե՞ս եք այսօր։"},
+        {"Georgian", u8"ფაილის გახსნა ვერ მოხერხდა."},
+        {"two lines", u8"First line of text\r\n\tand a second one."},
+    };
+    for (const Sentence& s : sentences) {
+        SCOPED_TRACE(s.script);
+        const std::u32string run = from_utf8(s.text);
+        const std::vector<JudgedPiece> pieces = judge_run(run, 4);
+        ASSERT_EQ(pieces.size(), 1u) << ::testing::PrintToString(kept_texts(run));
+        EXPECT_EQ(pieces[0].begin, 0u);
+        EXPECT_EQ(pieces[0].end, run.size()) << kept_texts(run)[0];
+        EXPECT_GE(pieces[0].score, 0.85);
+        EXPECT_LE(pieces[0].score, 1.0);
+    }
+}
+
+TEST(Judge, DropsDecodingsOfRandomBytes) {
+    const char* const decoders[] = {
+        "windows-1252", "windows-1251", "windows-1253", "windows-1255",   "windows-1256",
+        "windows-874",  "koi8-r",       "IBM437",       "cp866",          "IBM037",
+        "shift_jis",    "gb2312",       "big5",         "ks_c_5601-1987", "euc-kr",
+        "utf-8",        "ULE51",        "ULE49",
+    };
+    std::mt19937 random(16);
+    std::string input(1 << 16, '\0');
+    for (char& c : input) c = static_cast<char>(random() & 0xFF);
+    for (const char* name : decoders) {
+        SCOPED_TRACE(name);
+        std::size_t decoded = 0, kept = 0;
+        for (const DecodedRun& run : runs_of(record_named(name), input)) {
+            decoded += run.chars.size();
+            for (const JudgedPiece& p : judge_run(run.chars, 6)) kept += p.end - p.begin;
+        }
+        EXPECT_GT(decoded, 1000u);
+        EXPECT_LE(static_cast<double>(kept), 0.005 * static_cast<double>(decoded))
+            << kept << " of " << decoded << " characters kept";
+    }
+}
+
+struct TrimCase {
+    const char* what;
+    const char8_t* run;
+    std::vector<std::string> kept;
+};
+
+TEST(Judge, TrimsJunkAtTheEdgesAndSplitsWhereTextStops) {
+    const TrimCase cases[] = {
+        {"symbol glued before", u8"Œ@Hello world, good morning", {"Hello world, good morning"}},
+        {"misread byte before a capital",
+         u8"èHello, world! How are you?",
+         {"Hello, world! How are you?"}},
+        {"junk after the full stop", u8"Die Datei fehlt.¤§Œ", {"Die Datei fehlt."}},
+        {"brackets and quotes stay", u8"#(Press “OK” to continue)", {"(Press “OK” to continue)"}},
+        {"spaces and symbols around", u8"  ~~ Saving the document ~~  ", {"Saving the document"}},
+        {"rare hanzi at the edges",
+         u8"丂无法打开文件，请检查路径是否正确。丄",
+         {"无法打开文件，请检查路径是否正确。"}},
+        {"a control splits",
+         u8"Cannot open file\x01Permission denied",
+         {"Cannot open file", "Permission denied"}},
+        {"a C1 control splits",
+         u8"Cannot open file\u0085Permission denied",
+         {"Cannot open file", "Permission denied"}},
+        {"private use splits",
+         u8"Cannot open file\uE000Permission denied",
+         {"Cannot open file", "Permission denied"}},
+        {"unassigned splits",
+         u8"Cannot open file\U000E0080Permission denied",
+         {"Cannot open file", "Permission denied"}},
+        {"a non-character splits",
+         u8"Cannot open file\uFFFFPermission denied",
+         {"Cannot open file", "Permission denied"}},
+        {"the replacement character splits",
+         u8"Cannot open file\uFFFDPermission denied",
+         {"Cannot open file", "Permission denied"}},
+        {"another script splits",
+         u8"Не удалось открыть файл שלום עולם, מה שלומך",
+         {"Не удалось открыть файл", "שלום עולם, מה שלומך"}},
+        {"kana and Hangul split",
+         u8"ファイルを開けません파일을 열 수 없습니다",
+         {"ファイルを開けません", "파일을 열 수 없습니다"}},
+        {"English words in Russian text",
+         u8"Откройте файл README и прочтите его",
+         {"Откройте файл README и прочтите его"}},
+        {"misread words dropped",
+         u8"GrьЯe aus Kцln, wir sehen uns nächste Woche",
+         {"wir sehen uns nächste Woche"}},
+        {"only junk", u8"§¤¦¨ª«¬®¯°±²³´µ¶·¸¹º»¼½¾", {}},
+        {"only digits", u8"0123456789 42", {}},
+    };
+    for (const TrimCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(kept_texts(from_utf8(c.run)), c.kept);
+    }
+}
+
+TEST(Judge, DropsPiecesShorterThanTheMinimum) {
+    const std::u32string run = from_utf8(u8"Hello");
+    EXPECT_EQ(judge_run(run, 6).size(), 0u);
+    ASSERT_EQ(judge_run(run, 5).size(), 1u);
+    EXPECT_EQ(judge_run(run, 5)[0], (JudgedPiece{0, 5, judge_run(run, 5)[0].score}));
+    EXPECT_TRUE(judge_run(U"", 1).empty());
+}
+
+// Bytes of a sentence in one encoding (hex), read by its own decoder and by
+// another one that reads those bytes as text too.
+struct Reading {
+    const char8_t* sentence;
+    const char* right;
+    const char* wrong;
+    const char* bytes;
+};
+
+TEST(Judge, RightDecodingScoresAboveWrongOnes) {
+    const Reading readings[] = {
+        {u8"Не удалось открыть файл: доступ запрещён.", "windows-1251", "windows-1252",
+         "CDE520F3E4E0EBEEF1FC20EEF2EAF0FBF2FC20F4E0E9EB3A20E4EEF1F2F3EF20E7E0EFF0E5F9B8ED2E"},
+        {u8"Не удалось открыть файл: доступ запрещён.", "koi8-r", "windows-1251",
+         "EEC520D5C4C1CCCFD3D820CFD4CBD2D9D4D820C6C1CACC3A20C4CFD3D4D5D020DAC1D0D2C5DDA3CE2E"},
+        {u8"Grüße aus Köln, wir sehen uns nächste Woche.", "windows-1252", "windows-1251",
+         "4772FCDF6520617573204BF66C6E2C2077697220736568656E20756E73206EE4636873746520576F636865"
+         "2E"},
+        {u8"Grüße aus Köln, wir sehen uns nächste Woche.", "utf-8", "windows-1252",
+         "4772C3BCC39F6520617573204BC3B66C6E2C2077697220736568656E20756E73206EC3A463687374652057"
+         "6F6368652E"},
+        {u8"Съешь же ещё этих мягких французских булок.", "utf-8", "windows-1252",
+         "D0A1D18AD0B5D188D18C20D0B6D0B520D0B5D189D19120D18DD182D0B8D18520D0BCD18FD0B3D0BAD0B8D1"
+         "8520D184D180D0B0D0BDD186D183D0B7D181D0BAD0B8D18520D0B1D183D0BBD0BED0BA2E"},
+        {u8"ファイルを開くことができませんでした。", "shift_jis", "gb2312",
+         "837483408343838B82F08A4A82AD82B182C682AA82C582AB82DC82B982F182C582B582BD8142"},
+        {u8"無法開啟檔案，請檢查路徑是否正確。", "big5", "gb2312",
+         "B54CAA6BB67DB1D2C0C9AED7A141BDD0C0CBAC64B8F4AE7CAC4FA75FA5BFBD54A143"},
+        {u8"无法打开文件，请检查路径是否正确。", "gb2312", "big5",
+         "CEDEB7A8B4F2BFAACEC4BCFEA3ACC7EBBCECB2E9C2B7BEB6CAC7B7F1D5FDC8B7A1A3"},
+        {u8"파일을 열 수 없습니다. 경로를 확인하십시오.", "ks_c_5601-1987", "gb2312",
+         "C6C4C0CFC0BB20BFAD20BCF620BEF8BDC0B4CFB4D92E20B0E6B7CEB8A620C8AEC0CEC7CFBDCABDC3BFC02E"},
+        {u8"Δεν ήταν δυνατό το άνοιγμα του αρχείου.", "iso-8859-7", "windows-1251",
+         "C4E5ED20DEF4E1ED20E4F5EDE1F4FC20F4EF20DCEDEFE9E3ECE120F4EFF520E1F1F7E5DFEFF52E"},
+        {u8"ไม่สามารถเปิดไฟล์ได้ กรุณาลองใหม่อีกครั้ง", "windows-874", "windows-1252",
+         "E4C1E8CAD2C1D2C3B6E0BBD4B4E4BFC5ECE4B4E920A1C3D8B3D2C5CDA7E3CBC1E8CDD5A1A4C3D1E9A7"},
+    };
+    for (const Reading& r : readings) {
+        SCOPED_TRACE(std::string(r.right) + " read as " + r.wrong);
+        std::string bytes;
+        for (const char* h = r.bytes; h[0] && h[1]; h += 2) {
+            bytes += static_cast<char>(std::stoi(std::string(h, 2), nullptr, 16));
+        }
+        const int right = record_named(r.right);
+        std::u32string decoded;
+        for (const DecodedRun& run : runs_of(right, bytes)) decoded += run.chars;
+        ASSERT_EQ(decoded, from_utf8(r.sentence));
+        const double right_weight = text_weight(right, bytes, 4);
+        const double wrong_weight = text_weight(record_named(r.wrong), bytes, 4);
+        EXPECT_GE(right_weight, 0.85);
+        EXPECT_LT(wrong_weight, right_weight - 0.1);
+    }
+}
+
+}  // namespace
+}  // namespace velmorat::text

@@ -1,0 +1,311 @@
+#include "text/judge.h"
+
+#include "tables/unicode_format.h"
+#include "text/char_info.h"
+#include "text/plausibility.h"
+
+namespace velmorat::text {
+namespace {
+
+// The writing systems met so far in a word or a piece. Latin joins any (words
+// of English stand in text of every script); Han joins kana (Japanese) or
+// Hangul (Korean) but those two never meet; any other script stands alone.
+struct Systems {
+    bool han = false, kana = false, hangul = false, bopomofo = false;
+    bool other = false;
+    std::uint8_t other_script = 0;
+
+    bool east_asian() const { return han || kana || hangul || bopomofo; }
+
+    // Adds the letter's system; false when it cannot stand with those before.
+    bool add(const CharInfo& c) {
+        switch (c.family) {
+            case Family::none:
+            case Family::latin:
+                return true;
+            case Family::han:
+                han = true;
+                return !other;
+            case Family::kana:
+                kana = true;
+                return !other && !hangul && !bopomofo;
+            case Family::hangul:
+                hangul = true;
+                return !other && !kana && !bopomofo;
+            case Family::bopomofo:
+                bopomofo = true;
+                return !other && !kana && !hangul;
+            case Family::other:
+                if (east_asian() || (other && other_script != c.script)) return false;
+                other = true;
+                other_script = c.script;
+                return true;
+        }
+        return true;
+    }
+};
+
+bool is_word_char(const CharInfo& c) {
+    return c.kind == CharKind::letter || c.kind == CharKind::mark || c.kind == CharKind::joiner;
+}
+
+bool east_asian_letter(const CharInfo& c) {
+    return c.family == Family::han || c.family == Family::kana || c.family == Family::hangul ||
+           c.family == Family::bopomofo;
+}
+
+// Han or Hangul outside the first levels of the national standards: at the
+// edge of a piece, more likely misread bytes than text.
+bool rare_east_asian(const CharInfo& c) {
+    if (c.family == Family::han) return c.frequent == 0;
+    if (c.family == Family::hangul) return !(c.frequent & FREQUENT_KSX_HANGUL);
+    return false;
+}
+
+bool letter_or_mark(const CharInfo& c) {
+    return c.kind == CharKind::letter || c.kind == CharKind::mark;
+}
+
+// A letter (or mark) of a script written with spaces glued to one of another
+// script: one misread word.
+bool mixes(const CharInfo& before, const CharInfo& c) {
+    if (!letter_or_mark(before) || !letter_or_mark(c)) return false;
+    if (c.flags & SHARED) return before.family != Family::none && !used_with(c, before.script);
+    if (before.flags & SHARED) return c.family != Family::none && !used_with(before, c.script);
+    if (before.family == Family::none || c.family == Family::none) return false;
+    if (before.family == c.family && before.script == c.script) return false;
+    // Japanese and Chinese set Latin words among their characters without spaces.
+    if (east_asian_letter(before) || east_asian_letter(c)) {
+        return !(before.family == Family::latin || c.family == Family::latin ||
+                 (east_asian_letter(before) && east_asian_letter(c)));  // Systems decides
+    }
+    return true;
+}
+
+// Characters that a piece never begins or ends with.
+bool edge_junk(const CharInfo& c) {
+    switch (c.kind) {
+        case CharKind::space:
+        case CharKind::line_end:
+        case CharKind::symbol:
+        case CharKind::format:
+        case CharKind::mark:
+        case CharKind::joiner:
+        case CharKind::number:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool flip(const CharInfo& before, const CharInfo& c) {
+    return (before.flags & LOWER) && (c.flags & UPPER);
+}
+
+// Glued to a word, these say the word is a misread byte or two, not text.
+bool glue_junk(const CharInfo& c) {
+    return c.kind == CharKind::symbol || c.kind == CharKind::number ||
+           (c.kind == CharKind::punctuation && !(c.flags & WORD_GLUE));
+}
+
+// Short words at a piece's edge glued to junk are misread bytes.
+constexpr std::size_t FRAGMENT = 3;
+
+// A word of up to this many letters right after a cut (a breaking character
+// or a misread word) is most likely the rest of what was cut.
+constexpr std::size_t CUT_FRAGMENT = 2;
+
+// The first character of the piece's text in [b, e), or e. `cut`: the piece
+// begins where a misread byte or word was.
+std::size_t trim_left(const CharInfo* info, std::size_t b, std::size_t e, bool cut) {
+    const std::size_t first = b;
+    while (b < e) {
+        const CharInfo& c = info[b];
+        if (edge_junk(c) || c.kind == CharKind::closing || c.kind == CharKind::punctuation ||
+            rare_east_asian(c)) {
+            ++b;
+            continue;
+        }
+        if (c.kind == CharKind::opening) {
+            std::size_t j = b;
+            while (j < e && info[j].kind == CharKind::opening) ++j;
+            if (j < e && (info[j].kind == CharKind::letter || info[j].kind == CharKind::digit)) {
+                const std::size_t text = trim_left(info, j, e, false);
+                return text == j ? b : text;
+            }
+            b = j;
+            continue;
+        }
+        // A word or a number: its end, then what it is glued to.
+        std::size_t w = b + 1;
+        if (c.kind == CharKind::digit) {
+            while (w < e && info[w].kind == CharKind::digit) ++w;
+            if (w < e && (info[w].flags & UPPER)) {
+                b = w;
+                continue;
+            }
+            return b;
+        }
+        if (east_asian_letter(c)) return b;
+        while (w < e && is_word_char(info[w]) && !flip(info[w - 1], info[w]) &&
+               !east_asian_letter(info[w])) {
+            ++w;
+        }
+        if (w - b <= FRAGMENT && w < e && (glue_junk(info[w]) || flip(info[w - 1], info[w]))) {
+            b = w;
+            continue;
+        }
+        if (cut && b == first && w - b <= CUT_FRAGMENT && w < e) {
+            b = w;
+            continue;
+        }
+        return b;
+    }
+    return e;
+}
+
+bool sentence_end(const CharInfo& c) {
+    return c.kind == CharKind::punctuation || c.kind == CharKind::closing;
+}
+
+// One past the last character of the piece's text in [b, e), or b. `cut`:
+// the piece ends where a misread byte or word was.
+std::size_t trim_right(const CharInfo* info, std::size_t b, std::size_t e, bool cut) {
+    const std::size_t last = e;
+    while (e > b) {
+        const CharInfo& c = info[e - 1];
+        const bool attached = (c.kind == CharKind::mark || c.kind == CharKind::joiner) &&
+                              e - 1 > b && is_word_char(info[e - 2]);
+        if ((edge_junk(c) && !attached) || c.kind == CharKind::opening || rare_east_asian(c)) {
+            --e;
+            continue;
+        }
+        if (sentence_end(c)) {
+            // Punctuation ends the text after a word or a number, with a
+            // space or two among it (French sets one before ? ! : ; »).
+            std::size_t j = e - 1;
+            while (j > b && e - j < 5 &&
+                   (sentence_end(info[j - 1]) || info[j - 1].kind == CharKind::space)) {
+                --j;
+            }
+            if (j > b && (is_word_char(info[j - 1]) || info[j - 1].kind == CharKind::digit)) {
+                const std::size_t text = trim_right(info, b, j, false);
+                return text == j ? e : text;
+            }
+            --e;
+            continue;
+        }
+        if (c.kind == CharKind::digit || east_asian_letter(c) || attached) return e;
+        std::size_t w = e - 1;
+        while (w > b && is_word_char(info[w - 1]) && !flip(info[w - 1], info[w]) &&
+               !east_asian_letter(info[w - 1])) {
+            --w;
+        }
+        if (e - w <= FRAGMENT && w > b && (glue_junk(info[w - 1]) || flip(info[w - 1], info[w]))) {
+            e = w;
+            continue;
+        }
+        if (cut && e == last && e - w <= CUT_FRAGMENT && w > b) {
+            e = w;
+            continue;
+        }
+        return e;
+    }
+    return b;
+}
+
+struct Judge {
+    const char32_t* chars;
+    const CharInfo* info;
+    std::size_t min_length;
+    std::vector<JudgedPiece>& out;
+
+    std::size_t run_end;
+
+    void piece(std::size_t b, std::size_t e, bool cut_before, bool cut_after) {
+        b = trim_left(info, b, e, cut_before);
+        e = trim_right(info, b, e, cut_after);
+        if (e - b < min_length || e <= b) return;
+        const double score = plausibility(chars + b, info + b, e - b);
+        if (score >= KEEP_SCORE) out.push_back(JudgedPiece{b, e, score});
+    }
+
+    // [b, e) holds no breaking character: split it where its letters stop
+    // being of one writing system, dropping misread words.
+    void segment(std::size_t b, std::size_t e) {
+        std::size_t start = b;
+        bool cut = b > 0;
+        Systems piece_systems;
+        std::size_t i = b;
+        while (i < e) {
+            if (info[i].kind != CharKind::letter) {
+                ++i;
+                continue;
+            }
+            // One word: letters, marks and joiners, up to a change of system.
+            const std::size_t w = i;
+            Systems word = piece_systems;
+            bool fits = word.add(info[i]);
+            bool mixed = false;
+            ++i;
+            while (i < e && is_word_char(info[i])) {
+                if (mixes(info[i - 1], info[i])) mixed = true;
+                if (letter_or_mark(info[i]) && !word.add(info[i])) {
+                    if (fits && east_asian_letter(info[i]) && east_asian_letter(info[i - 1])) {
+                        // Japanese runs into Korean: no space tells where.
+                        piece(start, i, cut, false);
+                        start = i;
+                        cut = false;
+                        word = Systems{};
+                        word.add(info[i]);
+                    } else {
+                        fits = false;
+                    }
+                }
+                ++i;
+            }
+            if (mixed) {
+                piece(start, w, cut, true);
+                start = i;
+                cut = true;
+                piece_systems = Systems{};
+            } else if (!fits) {
+                piece(start, w, cut, false);
+                start = w;
+                cut = false;
+                piece_systems = Systems{};
+                for (std::size_t j = w; j < i; ++j) {
+                    if (letter_or_mark(info[j])) piece_systems.add(info[j]);
+                }
+            } else {
+                piece_systems = word;
+            }
+        }
+        piece(start, e, cut, e < run_end);
+    }
+};
+
+}  // namespace
+
+void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<JudgedPiece>& out) {
+    // Reused across the runs of a thread: no allocation once it has grown.
+    thread_local std::vector<CharInfo> info;
+    info.resize(chars.size());
+    for (std::size_t i = 0; i < chars.size(); ++i) info[i] = char_info(chars[i]);
+    Judge judge{chars.data(), info.data(), min_length, out, chars.size()};
+    std::size_t i = 0;
+    while (i < chars.size()) {
+        while (i < chars.size() && info[i].kind == CharKind::breaking) ++i;
+        const std::size_t b = i;
+        while (i < chars.size() && info[i].kind != CharKind::breaking) ++i;
+        if (i > b) judge.segment(b, i);
+    }
+}
+
+std::vector<JudgedPiece> judge_run(std::u32string_view chars, std::size_t min_length) {
+    std::vector<JudgedPiece> out;
+    judge_run(chars, min_length, out);
+    return out;
+}
+
+}  // namespace velmorat::text

@@ -1,0 +1,26 @@
+// The judge of the text mode: which stretches of one decoded run read as
+// human text, and how plausible each is.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace velmorat::text {
+
+struct JudgedPiece {
+    std::size_t begin, end;  // character indices [begin, end) into the run
+    double score;            // plausibility in [0, 1]; comparable across scripts and runs
+    bool operator==(const JudgedPiece&) const = default;
+};
+
+// Pieces of at least min_length characters that read as human text, in run
+// order, each trimmed of junk at its edges. A pure function of its arguments.
+std::vector<JudgedPiece> judge_run(std::u32string_view chars, std::size_t min_length);
+// The same, appending to `out`, for callers that reuse one vector.
+void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<JudgedPiece>& out);
+
+// Pieces scoring below this are not text.
+constexpr double KEEP_SCORE = 0.5;
+
+}  // namespace velmorat::text

@@ -1,0 +1,238 @@
+#include "text/plausibility.h"
+
+#include <algorithm>
+
+#include "tables/unicode_format.h"
+#include "text/orthography.h"
+
+namespace velmorat::text {
+namespace {
+
+struct Counts {
+    std::size_t letters = 0, marks = 0, digits = 0, spaces = 0, line_ends = 0, symbols = 0;
+    std::size_t words = 0;            // words of scripts written with spaces
+    std::size_t long_words = 0;       // of more letters than words have
+    std::size_t flips = 0;            // a lowercase letter followed by an uppercase one
+    std::size_t glued = 0;            // a symbol, punctuation or foreign letter inside a word
+    std::size_t rare_east_asian = 0;  // Han or Hangul beyond the first levels
+    std::size_t latin = 0, latin_beyond_ascii = 0, other = 0;
+    std::size_t han = 0, han_gb = 0, han_big5 = 0, han_jis = 0, han_ksx = 0;
+    std::size_t kana = 0, halfwidth = 0, hangul = 0, hangul_ksx = 0;
+    std::size_t spaces_between_han = 0;
+    std::size_t cased = 0, upper = 0;
+    std::size_t lonely = 0;  // one-letter words of a script other than Latin
+};
+
+// Longer than the words of nearly any language written with spaces.
+constexpr std::size_t LONG_WORD = 20;
+
+bool is_word_char(const CharInfo& c) {
+    return c.kind == CharKind::letter || c.kind == CharKind::mark || c.kind == CharKind::joiner;
+}
+
+bool east_asian(const CharInfo& c) {
+    return c.family == Family::han || c.family == Family::kana || c.family == Family::hangul;
+}
+
+bool letter_or_mark(const CharInfo& c) {
+    return c.kind == CharKind::letter || c.kind == CharKind::mark;
+}
+
+bool by_letter_any(const CharInfo* before, const CharInfo* after) {
+    return (before && before->kind == CharKind::letter) ||
+           (after && after->kind == CharKind::letter);
+}
+
+bool cased(const CharInfo& c) { return (c.flags & (UPPER | LOWER)) != 0; }
+
+Counts count(const CharInfo* info, std::size_t n) {
+    Counts k;
+    std::size_t word_length = 0;
+    bool last_lower = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const CharInfo& c = info[i];
+        const bool spaced_letter = c.kind == CharKind::letter && !(c.flags & UNSPACED);
+        if (spaced_letter) {
+            if (word_length == 0) ++k.words;
+            if (++word_length == LONG_WORD + 1) ++k.long_words;
+        } else if (!is_word_char(c) && !(c.flags & WORD_GLUE)) {
+            word_length = 0;
+        }
+        const CharInfo* before = i > 0 ? &info[i - 1] : nullptr;
+        const CharInfo* after = i + 1 < n ? &info[i + 1] : nullptr;
+        const bool inside =
+            before && after && before->kind == CharKind::letter && after->kind == CharKind::letter;
+        // One misread byte inside a word: a digit of a script, an invisible
+        // sign, a letter of another script.
+        if (inside && c.kind == CharKind::digit) ++k.glued;
+        if (c.kind == CharKind::number && !(c.flags & ASCII) && by_letter_any(before, after)) {
+            ++k.glued;  // "aþ²lamad²": superscripts and fractions are misread letters
+        }
+        if (inside && c.kind == CharKind::format && !(c.flags & ASCII)) ++k.glued;
+        const bool by_letter = (before && before->kind == CharKind::letter) ||
+                               (after && after->kind == CharKind::letter);
+        const bool by_latin = (before && before->family == Family::latin) ||
+                              (after && after->family == Family::latin);
+        if (c.kind == CharKind::digit && !(c.flags & ASCII) && by_latin) ++k.glued;
+        if ((c.flags & MODIFIER) && by_letter) ++k.glued;
+        if (c.kind == CharKind::letter && c.family != Family::latin && c.family != Family::none &&
+            !east_asian(c) && !(before && letter_or_mark(*before)) &&
+            !(after && letter_or_mark(*after))) {
+            ++k.lonely;  // one letter of another script among Latin words
+        }
+        if (c.kind == CharKind::letter && east_asian(c) && !(before && east_asian(*before)) &&
+            !(after && east_asian(*after)) &&
+            ((before && before->family == Family::latin) ||
+             (after && after->family == Family::latin))) {
+            ++k.glued;
+        }
+        if (cased(c)) {
+            ++k.cased;
+            if (c.flags & UPPER) ++k.upper;
+        }
+        switch (c.kind) {
+            case CharKind::letter:
+                ++k.letters;
+                if ((c.flags & UPPER) && last_lower) ++k.flips;
+                // Capitals run into small letters: "ÉWVt" (but "PCs", "URLs").
+                if ((c.flags & LOWER) && before && after && (before->flags & UPPER) && i >= 2 &&
+                    (info[i - 2].flags & UPPER) && after->kind == CharKind::letter) {
+                    ++k.flips;
+                }
+                last_lower = (c.flags & LOWER) != 0;
+                switch (c.family) {
+                    case Family::latin:
+                        ++k.latin;
+                        if (!(c.flags & ASCII)) ++k.latin_beyond_ascii;
+                        break;
+                    case Family::han:
+                        ++k.han;
+                        if (c.frequent == 0) ++k.rare_east_asian;
+                        if (c.frequent & FREQUENT_GB2312) ++k.han_gb;
+                        if (c.frequent & FREQUENT_BIG5) ++k.han_big5;
+                        if (c.frequent & FREQUENT_JIS) ++k.han_jis;
+                        if (c.frequent & FREQUENT_KSX_HANJA) ++k.han_ksx;
+                        break;
+                    case Family::kana:
+                        ++k.kana;
+                        if (c.flags & HALFWIDTH) ++k.halfwidth;
+                        break;
+                    case Family::hangul:
+                        ++k.hangul;
+                        if (c.frequent & FREQUENT_KSX_HANGUL) {
+                            ++k.hangul_ksx;
+                        } else {
+                            ++k.rare_east_asian;
+                        }
+                        break;
+                    default:
+                        ++k.other;
+                        break;
+                }
+                continue;
+            case CharKind::mark:
+            case CharKind::joiner:
+                ++k.marks;
+                continue;
+            case CharKind::digit:
+                ++k.digits;
+                break;
+            case CharKind::space:
+                ++k.spaces;
+                if (i > 0 && i + 1 < n && info[i - 1].family == Family::han &&
+                    info[i + 1].family == Family::han) {
+                    ++k.spaces_between_han;
+                }
+                break;
+            case CharKind::line_end:
+                ++k.line_ends;
+                break;
+            case CharKind::symbol:
+            case CharKind::punctuation:
+            case CharKind::opening:
+            case CharKind::closing:
+                if (c.kind == CharKind::symbol) ++k.symbols;
+                if (!(c.flags & WORD_GLUE) && i > 0 && i + 1 < n &&
+                    info[i - 1].kind == CharKind::letter && info[i + 1].kind == CharKind::letter &&
+                    !(info[i - 1].flags & UNSPACED)) {
+                    ++k.glued;
+                }
+                break;
+            default:
+                break;
+        }
+        last_lower = false;
+    }
+    return k;
+}
+
+// 0 at or below `low`, 1 at or above `high`, linear between.
+double ramp(double x, double low, double high) {
+    if (x <= low) return 0.0;
+    if (x >= high) return 1.0;
+    return (x - low) / (high - low);
+}
+
+double share(std::size_t part, std::size_t whole) {
+    return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
+}
+
+// East Asian text: nearly all of its characters are of the first levels of
+// the national standards, and Korean and Chinese differ in their spacing.
+double east_asian_factor(const Counts& k) {
+    const std::size_t cjk = k.han + k.kana + k.hangul;
+    if (cjk < 2) return 1.0;
+    double good = 0.0, factor = 1.0;
+    if (k.hangul > 0) {
+        good = static_cast<double>(k.hangul_ksx) + 0.5 * static_cast<double>(k.han_ksx);
+        // Korean is written with spaces, with few hanja if any.
+        factor *= 1.0 - 0.6 * ramp(share(k.han, cjk), 0.2, 0.6);
+        if (k.hangul >= 8) {
+            factor *= 1.0 - 0.6 * ramp(share(k.hangul, k.spaces + 1), 8.0, 20.0);
+        }
+    } else if (k.kana > 0) {
+        good = static_cast<double>(k.kana - k.halfwidth) + 0.5 * static_cast<double>(k.halfwidth) +
+               static_cast<double>(k.han_jis);
+    } else {
+        // Simplified or traditional, not both.
+        good = static_cast<double>(std::max(k.han_gb, k.han_big5));
+        // Chinese puts no spaces between its characters.
+        factor *= 1.0 - ramp(share(k.spaces_between_han, k.han), 0.03, 0.2);
+    }
+    return factor * ramp(good / static_cast<double>(cjk), 0.7, 0.97);
+}
+
+}  // namespace
+
+double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n) {
+    const Counts k = count(info, n);
+    const std::size_t shown = n - k.spaces - k.line_ends;
+    if (k.letters == 0 || shown == 0) return 0.0;
+    double score = ramp(share(k.letters + k.marks, shown), 0.45, 0.8);
+    score *= 1.0 - ramp(share(k.symbols, shown), 0.0, 0.25);
+    // Mostly capitals: now and then real (a heading, a message), more often a
+    // page whose cases lie the other way round (KOI8-R and windows-1251).
+    if (k.cased >= 6) score *= 1.0 - 0.15 * ramp(share(k.upper, k.cased), 0.5, 0.9);
+    const double units = static_cast<double>(k.letters) / 5.0 + 1.0;
+    // Real text has next to none of these; a misread byte in a word makes one.
+    const std::size_t stray = k.han + k.kana + k.hangul < 3 ? k.rare_east_asian : 0;
+    const Orthography o = orthography(chars, n);
+    std::size_t lonely = k.latin > k.other ? k.lonely : 0;
+    const double junk =
+        static_cast<double>(k.flips + k.glued + stray + lonely + 2 * k.long_words + o.faults);
+    score *= 1.0 - ramp(junk / units, 0.0, 0.5);
+    if (k.latin >= 3 && k.latin > k.other + k.han + k.kana + k.hangul) {
+        // Latin letters beyond ASCII are the minority in every language written
+        // with them; mostly such letters are another script's bytes misread.
+        score *= 1.0 - 0.9 * ramp(share(k.latin_beyond_ascii, k.latin), 0.45, 0.85);
+    }
+    if (o.letters >= 12) score *= 1.0 - 0.5 * ramp(0.32 - share(o.vowels, o.letters), 0.0, 0.1);
+    score *= east_asian_factor(k);
+    // A few characters say less than many.
+    const double evidence = static_cast<double>(k.letters - k.han - k.kana - k.hangul) +
+                            2.0 * static_cast<double>(k.han + k.kana + k.hangul);
+    score *= 0.45 + 0.55 * std::min(1.0, evidence / 12.0);
+    return std::clamp(score, 0.0, 1.0);
+}
+
+}  // namespace velmorat::text

@@ -1,0 +1,16 @@
+// How plausible one trimmed piece is as human text, from counts the judge
+// takes in one pass over it.
+#pragma once
+
+#include <cstddef>
+
+#include "text/char_info.h"
+
+namespace velmorat::text {
+
+// Plausibility in [0, 1] of chars[0..n) with their info[0..n), one piece of
+// text: letters of one writing system (and Latin words beside them), no
+// breaking characters.
+double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n);
+
+}  // namespace velmorat::text
