@@ -1,0 +1,104 @@
+#include "engine/hz_decoder.h"
+
+namespace velmorat {
+namespace {
+
+constexpr std::uint8_t TILDE = '~';
+
+}  // namespace
+
+HzDecoder::HzDecoder()
+    : StreamDecoder("hz-gb-2312"), gb_2312_(DoubleByteSet::of(CodedSet::gb_2312)) {}
+
+void HzDecoder::reset() {
+    started_ = false;
+    in_gb_ = false;
+    tilde_ = false;
+    lead_ = 0;
+}
+
+void HzDecoder::emit(std::uint64_t at, char32_t code_point, CharBatch& batch) {
+    batch.add(start_, at, code_point);
+    start_ = at + 1;
+}
+
+void HzDecoder::drop(std::uint64_t at) {
+    lead_ = 0;
+    start_ = at + 1;
+}
+
+void HzDecoder::take_after_tilde(std::uint8_t b, std::uint64_t at, CharBatch& batch) {
+    tilde_ = false;
+    if (!in_gb_) {
+        if (b == TILDE) {
+            emit(at, TILDE, batch);
+            return;
+        }
+        if (b == '{') {
+            in_gb_ = true;
+            return;
+        }
+        if (b == '\n') return;  // a line continues on the next
+    } else if (b == '}') {
+        in_gb_ = false;
+        return;
+    }
+    // A tilde that means nothing: it is dropped and the byte read as usual.
+    start_ = at;
+    take(b, at, batch);
+}
+
+void HzDecoder::take(std::uint8_t b, std::uint64_t at, CharBatch& batch) {
+    if (tilde_) {
+        take_after_tilde(b, at, batch);
+        return;
+    }
+    if (b == TILDE) {
+        if (lead_ != 0) {
+            lead_ = 0;
+            start_ = at;
+        }
+        tilde_ = true;
+        return;
+    }
+    if (b >= 0x80) {
+        drop(at);
+        return;
+    }
+    if (!in_gb_) {
+        emit(at, b, batch);
+        return;
+    }
+    if (b == '\n' || b == '\r') {
+        // A line never ends inside GB text: the missing ~} is taken as read.
+        in_gb_ = false;
+        drop(at);
+        return;
+    }
+    if (!DoubleByteSet::in_range(b)) {
+        drop(at);
+        return;
+    }
+    if (lead_ == 0) {
+        lead_ = b;
+        return;
+    }
+    const char32_t code_point = gb_2312_.at(lead_, b);
+    if (code_point != 0)
+        emit(at, code_point, batch);
+    else
+        drop(at);
+}
+
+void HzDecoder::feed(const std::uint8_t* bytes, std::size_t n, std::uint64_t position_of_first,
+                     CharOut& out) {
+    if (!started_) {
+        started_ = true;
+        start_ = position_of_first;
+    }
+    CharBatch batch(out);
+    for (std::size_t i = 0; i < n; ++i) take(bytes[i], position_of_first + i, batch);
+    batch.flush();
+}
+
+}  // namespace velmorat
