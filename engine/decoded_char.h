@@ -14,6 +14,7 @@ struct DecodedChar {
     std::uint64_t first_byte;
     std::uint64_t last_byte;
     char32_t code_point;
+    bool operator==(const DecodedChar&) const = default;
 };
 
 // Takes characters in stream order, several at a time.

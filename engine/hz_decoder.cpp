@@ -53,11 +53,9 @@ void HzDecoder::take(std::uint8_t b, std::uint64_t at, CharBatch& batch) {
         take_after_tilde(b, at, batch);
         return;
     }
-    if (b == TILDE) {
-        if (lead_ != 0) {
-            lead_ = 0;
-            start_ = at;
-        }
+    // A tilde is an escape where a character could begin; as the second byte
+    // of a pair it is a cell (row 0x36 holds one there).
+    if (b == TILDE && lead_ == 0) {
         tilde_ = true;
         return;
     }
@@ -84,6 +82,7 @@ void HzDecoder::take(std::uint8_t b, std::uint64_t at, CharBatch& batch) {
         return;
     }
     const char32_t code_point = gb_2312_.at(lead_, b);
+    lead_ = 0;
     if (code_point != 0)
         emit(at, code_point, batch);
     else

@@ -70,6 +70,7 @@ class Iso2022Decoder : public StreamDecoder {
             return;
         }
         const char32_t code_point = set.at(lead_, b);
+        lead_ = 0;
         if (code_point != 0)
             emit(at, code_point, batch);
         else
