@@ -21,6 +21,13 @@ class CharBatch {
         if (count_ == CAPACITY) flush();
     }
     void add(const DecodedChar& c) { add(c.first_byte, c.last_byte, c.code_point); }
+    // The same, kept only if `keep`: without a branch, for bytes that are
+    // characters or not at random.
+    void add_if(bool keep, std::uint64_t first_byte, std::uint64_t last_byte, char32_t code_point) {
+        chars_[count_] = DecodedChar{first_byte, last_byte, code_point};
+        count_ += keep ? 1 : 0;
+        if (count_ == CAPACITY) flush();
+    }
 
     // Every decoder calls this before feed() returns.
     void flush() {

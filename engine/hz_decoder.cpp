@@ -89,6 +89,33 @@ void HzDecoder::take(std::uint8_t b, std::uint64_t at, CharBatch& batch) {
         drop(at);
 }
 
+// ASCII bytes are themselves and eight-bit bytes none, up to a tilde.
+std::size_t HzDecoder::take_ascii(const std::uint8_t* bytes, std::size_t i, std::size_t n,
+                                  std::uint64_t position_of_first, CharBatch& batch) {
+    for (; i < n; ++i) {
+        const std::uint8_t b = bytes[i];
+        if (b == TILDE) break;
+        const std::uint64_t at = position_of_first + i;
+        batch.add_if(b < 0x80, start_, at, b);
+        start_ = at + 1;
+    }
+    return i;
+}
+
+// GB 2312 pairs, up to a tilde where a pair would begin or a byte of no pair.
+std::size_t HzDecoder::take_pairs(const std::uint8_t* bytes, std::size_t i, std::size_t n,
+                                  std::uint64_t position_of_first, CharBatch& batch) {
+    for (; i + 1 < n; i += 2) {
+        const std::uint8_t row = bytes[i], cell = bytes[i + 1];
+        if (row == TILDE || !DoubleByteSet::in_range(row) || !DoubleByteSet::in_range(cell)) break;
+        const char32_t code_point = gb_2312_.at(row, cell);
+        const std::uint64_t at = position_of_first + i + 1;
+        batch.add_if(code_point != 0, start_, at, code_point);
+        start_ = at + 1;
+    }
+    return i;
+}
+
 void HzDecoder::feed(const std::uint8_t* bytes, std::size_t n, std::uint64_t position_of_first,
                      CharOut& out) {
     if (!started_) {
@@ -96,7 +123,18 @@ void HzDecoder::feed(const std::uint8_t* bytes, std::size_t n, std::uint64_t pos
         start_ = position_of_first;
     }
     CharBatch batch(out);
-    for (std::size_t i = 0; i < n; ++i) take(bytes[i], position_of_first + i, batch);
+    std::size_t i = 0;
+    while (i < n) {
+        // Long stretches of one mode go through the loops; each byte they
+        // stop at takes the whole way.
+        if (!tilde_ && lead_ == 0) {
+            i = in_gb_ ? take_pairs(bytes, i, n, position_of_first, batch)
+                       : take_ascii(bytes, i, n, position_of_first, batch);
+            if (i == n) break;
+        }
+        take(bytes[i], position_of_first + i, batch);
+        ++i;
+    }
     batch.flush();
 }
 

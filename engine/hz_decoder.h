@@ -18,6 +18,10 @@ class HzDecoder final : public StreamDecoder {
 
   private:
     void take(std::uint8_t b, std::uint64_t at, CharBatch& batch);
+    std::size_t take_ascii(const std::uint8_t* bytes, std::size_t i, std::size_t n,
+                           std::uint64_t position_of_first, CharBatch& batch);
+    std::size_t take_pairs(const std::uint8_t* bytes, std::size_t i, std::size_t n,
+                           std::uint64_t position_of_first, CharBatch& batch);
     void take_after_tilde(std::uint8_t b, std::uint64_t at, CharBatch& batch);
     void emit(std::uint64_t at, char32_t code_point, CharBatch& batch);
     void drop(std::uint64_t at);

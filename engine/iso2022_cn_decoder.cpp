@@ -68,9 +68,7 @@ void Iso2022CnDecoder::take_byte(std::uint8_t b, std::uint64_t at, CharBatch& ba
             return;
         }
         cancel_single_shift(at);
-    }
-    if (b >= 0x80) {
-        drop(at);
+        take(b, at, batch);  // as the shift state without the single shift has it
         return;
     }
     if (b < 0x20) {
@@ -94,12 +92,12 @@ void Iso2022CnDecoder::take_byte(std::uint8_t b, std::uint64_t at, CharBatch& ba
         emit(at, b, batch);
         return;
     }
-    if (!shifted_out_)
-        emit(at, b, batch);
-    else if (DoubleByteSet::in_range(b))
-        take_pair_byte(b, at, *g1_, batch);
-    else
+    const DoubleByteSet* set = pair_set();
+    if (set == nullptr || !DoubleByteSet::in_range(b)) {
         drop(at);
+        return;
+    }
+    take_pair_byte(b, at, *set, batch);
 }
 
 }  // namespace velmorat

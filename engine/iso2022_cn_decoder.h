@@ -14,6 +14,10 @@ class Iso2022CnDecoder final : public Iso2022Decoder<Iso2022CnDecoder> {
   private:
     friend class Iso2022Decoder<Iso2022CnDecoder>;
 
+    const SingleByteSet* single_byte_set() const {
+        return shifted_out_ || single_shift_ ? nullptr : &ASCII_SET;
+    }
+    const DoubleByteSet* pair_set() const { return shifted_out_ && !single_shift_ ? g1_ : nullptr; }
     void take_byte(std::uint8_t b, std::uint64_t at, CharBatch& batch);
     bool apply_escape(int meaning);
     void interrupt(std::uint64_t at);

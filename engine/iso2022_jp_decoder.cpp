@@ -10,6 +10,15 @@ constexpr EscapeSequence KNOWN[] = {
     {"$B", JIS_X_0208}, {"$(@", JIS_X_0208}, {"$(B", JIS_X_0208}, {"$(D", JIS_X_0212},
 };
 
+// JIS X 0201: its Roman half differs from ASCII in two places; its katakana
+// half has no space.
+constexpr SingleByteSet ROMAN_SET = single_byte_set([](std::uint32_t b) -> std::uint32_t {
+    return b == 0x5C ? 0x00A5 : b == 0x7E ? 0x203E : b;
+});
+constexpr SingleByteSet KATAKANA_SET = single_byte_set([](std::uint32_t b) -> std::uint32_t {
+    return b >= 0x21 && b <= 0x5F ? 0xFF61 + (b - 0x21) : NO_CHAR;
+});
+
 }  // namespace
 
 Iso2022JpDecoder::Iso2022JpDecoder()
@@ -20,6 +29,27 @@ Iso2022JpDecoder::Iso2022JpDecoder()
 void Iso2022JpDecoder::reset_shifts() {
     g0_ = Set::ascii;
     shifted_out_ = false;
+}
+
+const SingleByteSet* Iso2022JpDecoder::single_byte_set() const {
+    if (shifted_out_) return &KATAKANA_SET;
+    switch (g0_) {
+        case Set::ascii:
+            return &ASCII_SET;
+        case Set::roman:
+            return &ROMAN_SET;
+        case Set::katakana:
+            return &KATAKANA_SET;
+        default:
+            return nullptr;
+    }
+}
+
+const DoubleByteSet* Iso2022JpDecoder::pair_set() const {
+    if (shifted_out_) return nullptr;
+    if (g0_ == Set::jis_x_0208) return &jis_x_0208_;
+    if (g0_ == Set::jis_x_0212) return &jis_x_0212_;
+    return nullptr;
 }
 
 bool Iso2022JpDecoder::apply_escape(int meaning) {
@@ -44,10 +74,6 @@ bool Iso2022JpDecoder::apply_escape(int meaning) {
 }
 
 void Iso2022JpDecoder::take_byte(std::uint8_t b, std::uint64_t at, CharBatch& batch) {
-    if (b >= 0x80) {
-        drop(at);
-        return;
-    }
     if (b < 0x20) {
         // Control characters mean themselves in every set.
         drop_lead(at);
@@ -59,27 +85,12 @@ void Iso2022JpDecoder::take_byte(std::uint8_t b, std::uint64_t at, CharBatch& ba
         emit(at, b, batch);
         return;
     }
-    switch (shifted_out_ ? Set::katakana : g0_) {
-        case Set::ascii:
-            emit(at, b, batch);
-            return;
-        case Set::roman:
-            emit(at, b == 0x5C ? U'\u00A5' : b == 0x7E ? U'\u203E' : char32_t{b}, batch);
-            return;
-        case Set::katakana:
-            if (b >= 0x21 && b <= 0x5F)
-                emit(at, 0xFF61 + (b - 0x21u), batch);
-            else
-                drop(at);
-            return;
-        case Set::jis_x_0208:
-        case Set::jis_x_0212:
-            if (DoubleByteSet::in_range(b))
-                take_pair_byte(b, at, g0_ == Set::jis_x_0208 ? jis_x_0208_ : jis_x_0212_, batch);
-            else
-                drop(at);
-            return;
+    const DoubleByteSet* set = pair_set();
+    if (set == nullptr || !DoubleByteSet::in_range(b)) {
+        drop(at);
+        return;
     }
+    take_pair_byte(b, at, *set, batch);
 }
 
 }  // namespace velmorat

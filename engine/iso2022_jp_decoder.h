@@ -15,6 +15,8 @@ class Iso2022JpDecoder final : public Iso2022Decoder<Iso2022JpDecoder> {
     friend class Iso2022Decoder<Iso2022JpDecoder>;
     enum class Set : std::uint8_t { ascii, roman, katakana, jis_x_0208, jis_x_0212 };
 
+    const SingleByteSet* single_byte_set() const;
+    const DoubleByteSet* pair_set() const;
     void take_byte(std::uint8_t b, std::uint64_t at, CharBatch& batch);
     bool apply_escape(int meaning);
     void reset_shifts();

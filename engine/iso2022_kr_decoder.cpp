@@ -22,10 +22,6 @@ bool Iso2022KrDecoder::apply_escape(int) {
 }
 
 void Iso2022KrDecoder::take_byte(std::uint8_t b, std::uint64_t at, CharBatch& batch) {
-    if (b >= 0x80) {
-        drop(at);
-        return;
-    }
     if (b < 0x20) {
         drop_lead(at);
         if (b == SO) {
@@ -43,12 +39,12 @@ void Iso2022KrDecoder::take_byte(std::uint8_t b, std::uint64_t at, CharBatch& ba
         emit(at, b, batch);
         return;
     }
-    if (!shifted_out_)
-        emit(at, b, batch);
-    else if (DoubleByteSet::in_range(b))
-        take_pair_byte(b, at, ks_x_1001_, batch);
-    else
+    const DoubleByteSet* set = pair_set();
+    if (set == nullptr || !DoubleByteSet::in_range(b)) {
         drop(at);
+        return;
+    }
+    take_pair_byte(b, at, *set, batch);
 }
 
 }  // namespace velmorat

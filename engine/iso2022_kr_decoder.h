@@ -13,6 +13,8 @@ class Iso2022KrDecoder final : public Iso2022Decoder<Iso2022KrDecoder> {
   private:
     friend class Iso2022Decoder<Iso2022KrDecoder>;
 
+    const SingleByteSet* single_byte_set() const { return shifted_out_ ? nullptr : &ASCII_SET; }
+    const DoubleByteSet* pair_set() const { return shifted_out_ ? &ks_x_1001_ : nullptr; }
     void take_byte(std::uint8_t b, std::uint64_t at, CharBatch& batch);
     bool apply_escape(int meaning);
     void reset_shifts();

@@ -154,7 +154,18 @@ void Utf7Decoder::feed(const std::uint8_t* bytes, std::size_t n, std::uint64_t p
         start_ = position_of_first;
     }
     CharBatch batch(out);
-    for (std::size_t i = 0; i < n; ++i) take(bytes[i], position_of_first + i, batch);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!shifted_) {
+            // Direct characters up to a +, eight-bit bytes dropped.
+            for (; i < n && bytes[i] != '+'; ++i) {
+                const std::uint64_t at = position_of_first + i;
+                batch.add_if(bytes[i] < 0x80, start_, at, bytes[i]);
+                start_ = at + 1;
+            }
+            if (i == n) break;
+        }
+        take(bytes[i], position_of_first + i, batch);
+    }
     batch.flush();
 }
 
