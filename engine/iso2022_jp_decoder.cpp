@@ -53,6 +53,9 @@ const DoubleByteSet* Iso2022JpDecoder::pair_set() const {
 }
 
 bool Iso2022JpDecoder::apply_escape(int meaning) {
+    // Who designates G0 means to use it: an SO left over (a stray one in
+    // binary data, say) ends here.
+    shifted_out_ = false;
     switch (meaning) {
         case ASCII:
             g0_ = Set::ascii;
