@@ -29,19 +29,18 @@ void HzDecoder::drop(std::uint64_t at) {
 
 void HzDecoder::take_after_tilde(std::uint8_t b, std::uint64_t at, CharBatch& batch) {
     tilde_ = false;
+    // ~{ and ~} set the mode in either mode: a mode left over from the bytes
+    // before a text must not garble the text.
+    if (b == '{' || b == '}') {
+        in_gb_ = b == '{';
+        return;
+    }
     if (!in_gb_) {
         if (b == TILDE) {
             emit(at, TILDE, batch);
             return;
         }
-        if (b == '{') {
-            in_gb_ = true;
-            return;
-        }
         if (b == '\n') return;  // a line continues on the next
-    } else if (b == '}') {
-        in_gb_ = false;
-        return;
     }
     // A tilde that means nothing: it is dropped and the byte read as usual.
     start_ = at;

@@ -83,8 +83,9 @@ TEST(HzDecoder, ReadsTildeEscapesAndReturnsToAsciiAtLineEnds) {
     const std::vector<Case> cases = {
         {"tilde, and a line continued", "~{<:~}a~~b~\nc", {U"己a~bc"}},
         {"a tilde that means nothing", "a~xb", {U"a", U"xb"}},
-        {"~} outside GB text", "a~}b", {U"a", U"}b"}},
-        {"a line end inside GB text", "~{<:\n<:~}", {U"己", U"<:", U"}"}},
+        {"~} outside GB text", "a~}b", {U"ab"}},
+        {"~{ inside GB text", "~{<:~{<:~}", {U"己己"}},
+        {"a line end inside GB text", "~{<:\n<:~}", {U"己", U"<:"}},
         {"eight-bit bytes inside GB text", "~{<:\xb0\xa1<:~}", {U"己", U"己"}},
         {"a space inside GB text", "~{<: <:~}", {U"己", U"己"}},
         {"a cell that holds nothing", "a~{)!<:~}", {U"a", U"己"}},
