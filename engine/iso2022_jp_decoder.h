@@ -1,0 +1,30 @@
+// ISO-2022-JP with its common extensions: ASCII (ESC ( B), JIS X 0201 Roman
+// (ESC ( J) and katakana (ESC ( I, or SO ... SI as Windows writes it), JIS X
+// 0208 (ESC $ @, ESC $ B, ESC $ ( @, ESC $ ( B) and JIS X 0212 (ESC $ ( D).
+#pragma once
+
+#include "engine/iso2022_decoder.h"
+
+namespace velmorat {
+
+class Iso2022JpDecoder final : public Iso2022Decoder<Iso2022JpDecoder> {
+  public:
+    Iso2022JpDecoder();
+
+  private:
+    friend class Iso2022Decoder<Iso2022JpDecoder>;
+    enum class Set : std::uint8_t { ascii, roman, katakana, jis_x_0208, jis_x_0212 };
+
+    const SingleByteSet* single_byte_set() const;
+    const DoubleByteSet* pair_set() const;
+    void take_byte(std::uint8_t b, std::uint64_t at, CharBatch& batch);
+    bool apply_escape(int meaning);
+    void reset_shifts();
+
+    const DoubleByteSet& jis_x_0208_;
+    const DoubleByteSet& jis_x_0212_;
+    Set g0_ = Set::ascii;
+    bool shifted_out_ = false;  // SO: katakana until SI
+};
+
+}  // namespace velmorat
