@@ -111,6 +111,16 @@ class Iso2022Decoder : public StreamDecoder {
         else
             drop(at);
     }
+    // A byte that is no control: half of a pair of the set invoked now, or
+    // dropped where none is or the byte is no pair byte.
+    void take_set_byte(std::uint8_t b, std::uint64_t at, CharBatch& batch) {
+        const DoubleByteSet* set = self().pair_set();
+        if (set == nullptr || !DoubleByteSet::in_range(b)) {
+            drop(at);
+            return;
+        }
+        take_pair_byte(b, at, *set, batch);
+    }
     void interrupt(std::uint64_t at) { drop_lead(at); }
 
     std::uint8_t lead_ = 0;  // first byte of a pair, 0 when none

@@ -39,12 +39,7 @@ void Iso2022KrDecoder::take_byte(std::uint8_t b, std::uint64_t at, CharBatch& ba
         emit(at, b, batch);
         return;
     }
-    const DoubleByteSet* set = pair_set();
-    if (set == nullptr || !DoubleByteSet::in_range(b)) {
-        drop(at);
-        return;
-    }
-    take_pair_byte(b, at, *set, batch);
+    take_set_byte(b, at, batch);
 }
 
 }  // namespace velmorat
