@@ -21,26 +21,39 @@ inline void pause() {
 #endif
 }
 
-// Waits until value is no longer `old`: a short spin, then sleeps.
-template <class T>
-void wait_for_change(const std::atomic<T>& value, T old) {
+}  // namespace
+
+template <class Ready>
+void WorkerPool::sleep_until(Ready ready) {
     for (int spins = 0; spins < SPIN_ROUNDS; ++spins) {
-        if (value.load() != old) return;
+        if (ready()) return;
         pause();
     }
-    for (T now = value.load(); now == old; now = value.load()) value.wait(old);
+    // Counted before the last look: a change made after it finds the count
+    // and takes the mutex before notifying, so the notify cannot fall between
+    // that look and the wait.
+    sleepers_.fetch_add(1);
+    {
+        std::unique_lock lock(sleep_mutex_);
+        wake_.wait(lock, ready);
+    }
+    sleepers_.fetch_sub(1);
 }
 
-void take_tasks(WorkerPool::Job& job) {
+void WorkerPool::wake_sleepers() {
+    if (sleepers_.load() == 0) return;
+    { std::lock_guard lock(sleep_mutex_); }
+    wake_.notify_all();
+}
+
+void WorkerPool::take_tasks(Job& job) {
     std::size_t done = 0;
     for (std::size_t i = job.next.fetch_add(1); i < job.count; i = job.next.fetch_add(1)) {
         (*job.task)(i);
         ++done;
     }
-    if (done != 0 && job.finished.fetch_add(done) + done == job.count) job.finished.notify_all();
+    if (done != 0 && job.finished.fetch_add(done) + done == job.count) wake_sleepers();
 }
-
-}  // namespace
 
 WorkerPool::WorkerPool(unsigned threads) {
     for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work_loop(); });
@@ -49,21 +62,21 @@ WorkerPool::WorkerPool(unsigned threads) {
 WorkerPool::~WorkerPool() {
     stopping_.store(true);
     epoch_.fetch_add(1);
-    epoch_.notify_all();
+    wake_sleepers();
     for (auto& t : threads_) t.join();
 }
 
 void WorkerPool::work_loop() {
     std::uint32_t seen = 0;
     for (;;) {
-        wait_for_change(epoch_, seen);
+        sleep_until([&] { return epoch_.load() != seen; });
         seen = epoch_.load();
         if (stopping_.load()) return;
         // Counted before job_ is read: the caller clears job_ and then waits
         // for this count, so a job seen here outlives its use.
         inside_.fetch_add(1);
         if (Job* job = job_.load()) take_tasks(*job);
-        if (inside_.fetch_sub(1) == 1) inside_.notify_all();
+        if (inside_.fetch_sub(1) == 1) wake_sleepers();
     }
 }
 
@@ -76,12 +89,11 @@ void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& 
     }
     job_.store(&job);
     epoch_.fetch_add(1);
-    epoch_.notify_all();
+    wake_sleepers();
     take_tasks(job);
-    for (std::size_t f = job.finished.load(); f != count; f = job.finished.load())
-        wait_for_change(job.finished, f);
+    sleep_until([&] { return job.finished.load() == count; });
     job_.store(nullptr);
-    for (std::uint32_t n = inside_.load(); n != 0; n = inside_.load()) wait_for_change(inside_, n);
+    sleep_until([&] { return inside_.load() == 0; });
 }
 
 }  // namespace velmorat

@@ -8,9 +8,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -35,6 +37,12 @@ class WorkerPool {
 
   private:
     void work_loop();
+    void take_tasks(Job& job);
+    // A short spin, then sleep until ready() holds; wake_sleepers() after
+    // every change that a sleeper may wait for.
+    template <class Ready>
+    void sleep_until(Ready ready);
+    void wake_sleepers();
 
     std::vector<std::thread> threads_;
     // Each on a cache line of its own: idle workers keep reading epoch_.
@@ -43,6 +51,12 @@ class WorkerPool {
         0};  // counts jobs (and the stop), so workers wake
     alignas(64) std::atomic<std::uint32_t> inside_{0};  // workers that may hold job_'s value
     alignas(64) std::atomic<bool> stopping_{false};
+    // Sleeping is on a condition variable, not std::atomic::wait: where
+    // libstdc++ 12 has no futex (MinGW) that wait can miss its notify and
+    // sleep for ever.
+    alignas(64) std::atomic<unsigned> sleepers_{0};
+    std::mutex sleep_mutex_;
+    std::condition_variable wake_;
 };
 
 }  // namespace velmorat
