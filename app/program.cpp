@@ -12,6 +12,8 @@
 #include "engine/json_sink.h"
 #include "engine/stdout_sink.h"
 #include "engine/stepped_records.h"
+#include "tables/fast_tables.h"
+#include "text/text_engine.h"
 
 namespace velmorat {
 namespace {
@@ -68,7 +70,11 @@ int run_program(std::string command_line, bool slash_prefix, std::size_t read_si
         write_message(usage_text() + missing_options_message());
         return EXIT_USAGE;
     }
+    return scan_file(settings, file_name, read_size, std::nullopt);
+}
 
+int scan_file(const Settings& settings, const std::string& file_name, std::size_t read_size,
+              const std::optional<text::TextOptions>& text_mode) {
     const platform::File input = platform::open_input(file_name);
     if (!input.valid()) {
         write_message(usage_text() + cannot_open_message(platform::message_text(file_name)));
@@ -86,8 +92,14 @@ int run_program(std::string command_line, bool slash_prefix, std::size_t read_si
     FileSink files(out, file_failures, format);
     BlockSink& block_sink = settings.json_mode ? static_cast<BlockSink&>(json) : blocks;
     const std::vector<int> records = stepped_records(settings.selected);
-    const std::unique_ptr<ScanEngine> engine =
-        settings.multi_file_mode ? make_engine(records, files) : make_engine(records, block_sink);
+    std::unique_ptr<ScanEngine> engine;
+    if (!text_mode)
+        engine = settings.multi_file_mode ? make_engine(records, files)
+                                          : make_engine(records, block_sink);
+    else if (embedded_fast_blob() && settings.multi_file_mode)
+        engine = std::make_unique<text::TextEngine>(records, *text_mode, files);
+    else if (embedded_fast_blob())
+        engine = std::make_unique<text::TextEngine>(records, *text_mode, block_sink);
     if (!engine) {
         write_message(damaged_tables_message());
         platform::close_file(input);

@@ -2,7 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+
+#include "cli/settings.h"
+#include "text/text_options.h"
 
 namespace velmorat {
 
@@ -14,5 +18,11 @@ constexpr int EXIT_IO_ERROR = 1;
 constexpr int EXIT_USAGE = 2;
 
 int run_program(std::string command_line, bool slash_prefix, std::size_t read_size);
+
+// The scan of a file as the settings ask for it, once the command line has
+// given its modes and the file name: the raw output, or with text_mode the
+// strings of the text mode.
+int scan_file(const Settings& settings, const std::string& file_name, std::size_t read_size,
+              const std::optional<text::TextOptions>& text_mode);
 
 }  // namespace velmorat

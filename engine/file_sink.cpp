@@ -1,5 +1,6 @@
 #include "engine/file_sink.h"
 
+#include "engine/encoding_names.h"
 #include "engine/stream_position.h"
 #include "tables/catalogue.h"
 
@@ -12,7 +13,7 @@ constexpr std::size_t FILE_BUFFER = 1 << 16;
 
 std::u16string output_file_name(int record) {
     std::u16string name = u"v_";
-    name += record_name(record);
+    name += encoding_name(record);
     for (char16_t& c : name)
         if (platform::forbidden_in_file_name(c)) c = u'_';
     return name;
@@ -38,7 +39,7 @@ FileSink::OutputFile& FileSink::file_of(int record) {
     open_order_.push_back(record);
     f.buffer = std::make_unique<OutputBuffer>(write_to_file, &f.file, FILE_BUFFER);
     if (f.file.valid()) {
-        const std::u16string_view full_name = record_name(record);
+        const std::u16string_view full_name = encoding_name(record);
         if (format_.utf8) {
             scratch_.clear();
             append_utf8(scratch_, full_name.data(), full_name.size(), LoneSurrogate::replace);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/encoding_names.h"
 #include "engine/file_failure_report.h"
 #include "engine/file_run_sink.h"
 #include "engine/output_buffer.h"
@@ -53,7 +54,7 @@ class FileSink final : public FileRunSink {
     FileFailureReport& failures_;
     TextFormat format_;
     std::string scratch_;
-    std::array<std::unique_ptr<OutputFile>, RECORD_COUNT> files_{};
+    std::array<std::unique_ptr<OutputFile>, ENCODING_COUNT> files_{};
     std::vector<int> open_order_;
     bool any_failed_ = false;
 };

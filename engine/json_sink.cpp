@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "engine/encoding_names.h"
 #include "engine/stream_position.h"
 #include "engine/text_encoding.h"
 #include "tables/catalogue.h"
@@ -56,15 +57,15 @@ void append_json_string_body(std::string& out, const char16_t* units, std::size_
 }
 
 std::u16string short_name(int record) {
-    const std::u16string_view name = record_name(record);
+    const std::u16string_view name = encoding_name(record);
     return std::u16string(name.substr(0, name.find(u',')));
 }
 
 JsonSink::JsonSink(OutputBuffer& out) : out_(out) {
-    names_.reserve(RECORD_COUNT);
-    for (int r = 0; r < RECORD_COUNT; ++r) {
+    names_.reserve(ENCODING_COUNT);
+    for (int r = 0; r < ENCODING_COUNT; ++r) {
         const std::u16string shorter = short_name(r);
-        const std::u16string_view full = record_name(r);
+        const std::u16string_view full = encoding_name(r);
         std::string part = ",\"encoding\":\"";
         append_json_string_body(part, shorter.data(), shorter.size());
         part += "\",\"name\":\"";
@@ -81,7 +82,24 @@ void JsonSink::format_block(std::string& out, const RunText& run) const {
     append_number(out, file_length(run.first_byte, run.last_byte));
     out += names_[run.record];
     append_json_string_body(out, run.chars, run.count);
-    out += "\"}\n";
+    if (run.score < 0) {
+        out += "\"}\n";
+        return;
+    }
+    out += "\",\"also\":[";
+    for (std::size_t i = 0; i < run.also_count; ++i) {
+        if (i > 0) out += ',';
+        const std::u16string other = short_name(run.also[i]);
+        out += '"';
+        append_json_string_body(out, other.data(), other.size());
+        out += '"';
+    }
+    char score[32];
+    const char* const end =
+        std::to_chars(score, score + sizeof score, run.score, std::chars_format::fixed, 3).ptr;
+    out += "],\"score\":";
+    out.append(score, static_cast<std::size_t>(end - score));
+    out += "}\n";
 }
 
 }  // namespace velmorat

@@ -2,7 +2,9 @@
 // long one, as in standard-output mode), UTF-8, each on a line of its own:
 // {"offset":N,"length":BYTES,"encoding":"SHORT NAME","name":"FULL NAME","text":"..."}
 // offset is the file offset of the first character's first byte, length the
-// count of file bytes from there to the last byte of the last character.
+// count of file bytes from there to the last byte of the last character. A
+// string of the text mode adds ,"also":[SHORT NAMES],"score":S: the other
+// encodings that read the same bytes as the same text, and its plausibility.
 #pragma once
 
 #include <string>
@@ -18,8 +20,8 @@ namespace velmorat {
 // surrogate as a \uXXXX escape.
 void append_json_string_body(std::string& out, const char16_t* units, std::size_t count);
 
-// The short name of a record: its name up to the first comma (the whole name
-// when there is none).
+// The short name of an encoding: its name up to the first comma (the whole
+// name when there is none).
 std::u16string short_name(int record);
 
 class JsonSink final : public BlockSink {

@@ -1,8 +1,10 @@
 #include "engine/stdout_sink.h"
 
 #include <array>
+#include <charconv>
 #include <string_view>
 
+#include "engine/encoding_names.h"
 #include "engine/stream_position.h"
 #include "tables/catalogue.h"
 
@@ -13,12 +15,18 @@ std::string line_end(const TextFormat& format) {
     return format.utf8 ? "\n" : std::string("\r\0\n\0", 4);
 }
 
-std::string block_head(int record, const TextFormat& format) {
+// The blank line and the name, without the name's line end.
+std::string bare_head(int encoding, const TextFormat& format) {
     const std::string end = line_end(format);
-    const std::u16string_view name = record_name(record);
+    const std::u16string_view name = encoding_name(encoding);
     std::string head = end + end;
     append_text(head, name.data(), name.size(), format.utf8);
-    if (!format.offsets) head += end;
+    return head;
+}
+
+std::string block_head(int encoding, const TextFormat& format) {
+    std::string head = bare_head(encoding, format);
+    if (!format.offsets) head += line_end(format);
     return head;
 }
 
@@ -40,12 +48,26 @@ void append_block(std::string& out, const RunText& run) {
 
 StdoutSink::StdoutSink(OutputBuffer& out, TextFormat format)
     : out_(out), format_(format), line_end_(line_end(format)) {
-    heads_.reserve(RECORD_COUNT);
-    for (int r = 0; r < RECORD_COUNT; ++r) heads_.push_back(block_head(r, format));
+    heads_.reserve(ENCODING_COUNT);
+    bare_heads_.reserve(ENCODING_COUNT);
+    for (int e = 0; e < ENCODING_COUNT; ++e) {
+        heads_.push_back(block_head(e, format));
+        bare_heads_.push_back(bare_head(e, format));
+    }
 }
 
 void StdoutSink::format_block(std::string& out, const RunText& run) const {
-    out += heads_[run.record];
+    if (run.also_count > 0) {
+        // The text mode's string that other encodings read alike: their count
+        // on the name line.
+        out += bare_heads_[run.record];
+        char count[24] = {' ', '+'};
+        const char* const end = std::to_chars(count + 2, count + sizeof count, run.also_count).ptr;
+        append_ascii(out, count, static_cast<std::size_t>(end - count), format_.utf8);
+        if (!format_.offsets) out += line_end_;
+    } else {
+        out += heads_[run.record];
+    }
     if (format_.offsets) {
         append_ascii(out, " @", 2, format_.utf8);
         append_offset_label(out, file_offset(run.first_byte), format_.utf8);

@@ -1,7 +1,9 @@
 // Standard-output mode: each finished run as an output block, UTF-16LE:
 // CR LF, CR LF, the encoding's name, CR LF, the run's characters. With "o"
 // the name line ends in " @" and the file offset of the block's first
-// character; with "u" the block is UTF-8 with LF line ends.
+// character; with "u" the block is UTF-8 with LF line ends. A string of the
+// text mode that other encodings read alike has " +N" (their count) after
+// the name.
 #pragma once
 
 #include <string>
@@ -28,6 +30,7 @@ class StdoutSink final : public BlockSink {
     // Per record, made once: the blank line and the name, and (without
     // offsets, where nothing follows the name) the name's line end.
     std::vector<std::string> heads_;
+    std::vector<std::string> bare_heads_;  // without the line end
     std::string line_end_;
 };
 

@@ -1,0 +1,255 @@
+// The text mode in-process: the text engine over real text in many
+// encodings, through the JSON sink.
+#include "text/text_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/json_sink.h"
+#include "engine/stepped_records.h"
+#include "engine/stream_position.h"
+#include "test_support.h"
+
+namespace velmorat::text {
+namespace {
+
+platform::WriteStatus append_to_string(void* context, const void* data, std::size_t size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
+    return platform::WriteStatus::ok;
+}
+
+std::vector<int> all_records() {
+    std::array<bool, SLOT_COUNT> selected{};
+    selected.fill(true);
+    return stepped_records(selected);
+}
+
+// The JSON lines of the text mode over `input`, fed in pieces of `piece`.
+std::vector<nlohmann::json> scan_text(const std::string& input, const TextOptions& options,
+                                      const std::vector<int>& records = all_records(),
+                                      std::size_t piece = 1 << 17) {
+    std::string out;
+    {
+        OutputBuffer buffer(append_to_string, &out);
+        JsonSink json(buffer);
+        TextEngine engine(records, options, json, 4);
+        const std::uint8_t lead_in[LEAD_IN] = {};
+        engine.scan(lead_in, LEAD_IN, 0);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(input.data());
+        for (std::size_t at = 0; at < input.size(); at += piece)
+            engine.scan(bytes + at, std::min(piece, input.size() - at), LEAD_IN + at);
+        engine.finish();
+        buffer.flush();
+    }
+    std::vector<nlohmann::json> lines;
+    std::size_t at = 0;
+    while (at < out.size()) {
+        const std::size_t end = out.find('\n', at);
+        lines.push_back(nlohmann::json::parse(out.substr(at, end - at)));
+        at = end + 1;
+    }
+    return lines;
+}
+
+// Bytes that look like nothing: a fixed pseudo-random sequence.
+std::string random_bytes(std::size_t n, std::uint32_t seed) {
+    std::string out(n, '\0');
+    for (char& c : out) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<char>(seed >> 24);
+    }
+    return out;
+}
+
+// Text as programs hold it, ended by zero bytes, in random bytes.
+std::string planted(const std::string& text, std::uint32_t seed) {
+    const std::string zeros(4, '\0');
+    return random_bytes(296, seed) + zeros + text + zeros + random_bytes(296, seed + 1);
+}
+
+std::u16string text_of(const nlohmann::json& line) {
+    const std::string utf8 = line["text"];
+    return test::decode_text(UTF8, utf8);
+}
+
+bool reads_as(const nlohmann::json& line, const std::string& encoding) {
+    if (line["encoding"] == encoding) return true;
+    for (const auto& other : line["also"])
+        if (other == encoding) return true;
+    return false;
+}
+
+// The string that holds `text` whole (read as `encoding`, when given), or
+// null.
+const nlohmann::json* string_holding(const std::vector<nlohmann::json>& lines,
+                                     const std::string& text, const std::string& encoding = "") {
+    for (const auto& line : lines)
+        if (std::string(line["text"]).find(text) != std::string::npos &&
+            (encoding.empty() || reads_as(line, encoding)))
+            return &line;
+    return nullptr;
+}
+
+// No two strings of --best share a byte.
+void expect_ranges_apart(const std::vector<nlohmann::json>& lines) {
+    std::uint64_t end = 0;
+    for (const auto& line : lines) {
+        const std::uint64_t offset = line["offset"], length = line["length"];
+        EXPECT_GE(offset, end) << line;
+        end = offset + length;
+    }
+}
+
+struct Planted {
+    const char* label;
+    const char* encoding;          // the short name it should be found under
+    const char* text;              // UTF-8
+    const char* hex;               // its bytes in that encoding
+    const char* alternative = "";  // another name of the same character set
+};
+
+TEST(TextEngine, KeepsRealSentencesInManyScripts) {
+    const char* const sentences[] = {
+        "Please insert the disk and press any key to continue.",
+        "Grüße aus Köln, wir sehen uns nächste Woche.",
+        "Zażółć gęślą jaźń, powiedział pan Wojciech.",
+        "Съешь же ещё этих мягких французских булок, да выпей чаю.",
+        "Δεν ήταν δυνατό το άνοιγμα του αρχείου.",
+        "لا يمكن فتح الملف المطلوب.",
+        "לא ניתן לפתוח את הקובץ המבוקש.",
+        "नमस्ते दुनिया, आप कैसे हैं?",
+        "无法打开文件，请检查路径是否正确。",
+        "日本語の文章を正しく読み取れるかどうか試します。",
+        "파일을 열 수 없습니다. 경로를 확인하십시오.",
+        "Բարև ձեզ, ինչպե՞ս եք այսօր։",
+        "ფაილის გახსნა ვერ მოხერხდა.",
+    };
+    std::uint32_t seed = 1;
+    for (const char* sentence : sentences) {
+        SCOPED_TRACE(sentence);
+        const auto lines = scan_text(planted(sentence, seed++), TextOptions{});
+        const nlohmann::json* found = string_holding(lines, sentence, "utf-8");
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ((*found)["offset"], 300);
+    }
+}
+
+TEST(TextEngine, DropsWhatRandomBytesDecodeTo) {
+    // The selected encodings read random bytes as about 200 characters a
+    // byte; below one in 400 is kept, and below one in 20 bytes with best.
+    const std::string noise = random_bytes(1 << 16, 7);
+    for (const bool best : {false, true}) {
+        SCOPED_TRACE(best ? "best" : "text");
+        const auto lines = scan_text(noise, TextOptions{best, 6});
+        std::size_t chars = 0;
+        for (const auto& line : lines) chars += text_of(line).size();
+        EXPECT_LT(chars, noise.size() / (best ? 20 : 2));
+    }
+}
+
+TEST(TextEngine, BestPicksTheRightEncodingOfShortRealTexts) {
+    // Strings as programs hold them, ended by zero bytes, in random bytes.
+    const std::string zeros(4, '\0');
+    const Planted cases[] = {
+        {"Shift_JIS", "shift_jis", "ファイルを開けませんでした。もう一度お試しください。",
+         "837483408343838b82f08a4a82af82dc82b982f182c582b582bd814282e082a488ea937882a88e8e82b582ad8"
+         "2be82b382a28142"},
+        {"GBK", "gb2312", "无法打开文件，请检查路径是否正确。",
+         "cedeb7a8b4f2bfaacec4bcfea3acc7ebbcecb2e9c2b7beb6cac7b7f1d5fdc8b7a1a3",
+         "x-mac-chinesesimp"},
+        {"Big5", "big5", "無法開啟檔案，請檢查路徑是否正確。",
+         "b54caa6bb67db1d2c0c9aed7a141bdd0c0cbac64b8f4ae7cac4fa75fa5bfbd54a143"},
+        {"EUC-KR", "ks_c_5601-1987", "파일을 열 수 없습니다. 경로를 확인하십시오.",
+         "c6c4c0cfc0bb20bfad20bcf620bef8bdc0b4cfb4d92e20b0e6b7ceb8a620c8aec0cec7cfbdcabdc3bfc02e"},
+        {"windows-1251", "windows-1251", "Не удалось открыть файл, проверьте путь.",
+         "cde520f3e4e0ebeef1fc20eef2eaf0fbf2fc20f4e0e9eb2c20eff0eee2e5f0fcf2e520eff3f2fc2e"},
+        {"ISO-8859-7", "iso-8859-7", "Δεν ήταν δυνατό το άνοιγμα του αρχείου.",
+         "c4e5ed20def4e1ed20e4f5ede1f4fc20f4ef20dcedefe9e3ece120f4eff520e1f1f7e5dfeff52e",
+         "windows-1253"},
+        {"IBM037", "IBM037", "Please insert the disk and press any key.",
+         "d7938581a285408995a28599a340a38885408489a2924081958440979985a2a2408195a8409285a84b"},
+        {"UTF-16LE Chinese", "utf-16le", "无法打开文件，请检查路径是否正确。",
+         "e065d56c5362005f8765f64e0cfff78bc068e567ef8d845f2f662654636b6e780230"},
+        {"ISO-2022-JP", "iso-2022-jp", "ファイルを開けませんでした。もう一度お試しください。",
+         "1b2442255525212524256b2472332b2431245e243b247324472437243f212324622426306c4559242a3b6e243"
+         "7242f24402435242421231b2842"},
+    };
+    std::uint32_t seed = 100;
+    for (const Planted& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto lines = scan_text(random_bytes(300, seed) + zeros + test::hex_bytes(c.hex) +
+                                         zeros + random_bytes(300, seed + 1),
+                                     TextOptions{true});
+        seed += 2;
+        const nlohmann::json* found = string_holding(lines, c.text);
+        ASSERT_NE(found, nullptr);
+        EXPECT_TRUE(reads_as(*found, c.encoding) || reads_as(*found, c.alternative)) << *found;
+        expect_ranges_apart(lines);
+    }
+}
+
+TEST(TextEngine, StatefulDecodersKeepTheirShiftsAcrossCharacters) {
+    // ISO-2022-JP switching between ASCII and JIS X 0208 inside one sentence,
+    // HZ between ASCII and GB 2312.
+    const Planted cases[] = {
+        {"ISO-2022-JP", "iso-2022-jp", "Windowsの設定を変更してください",
+         "57696e646f77731b2442244e405f446a24724a51393924372446242f2440243524241b2842"},
+        {"HZ", "hz-gb-2312", "打开文件 config 失败了",
+         "7e7b34723f2a4e443c7e7e7d20636f6e666967207e7b4a27305c414b7e7d"},
+        {"ISO-2022-KR", "iso-2022-kr", "파일을 열 수 없습니다",
+         "1b2429430e4644404f403b0f200e3f2d0f200e3c760f200e3e783d40344f34590f"},
+    };
+    std::uint32_t seed = 200;
+    for (const Planted& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const bool best : {false, true}) {
+            const auto lines =
+                scan_text(planted(test::hex_bytes(c.hex), seed++), TextOptions{best});
+            const nlohmann::json* found = string_holding(lines, c.text);
+            ASSERT_NE(found, nullptr);
+            EXPECT_TRUE(reads_as(*found, c.encoding)) << *found;
+        }
+    }
+}
+
+TEST(TextEngine, BestMergesIdenticalDecodingsOfTheSameBytes) {
+    const std::string zeros(16, '\0');
+    const auto lines = scan_text(zeros + "Hello from plain ASCII" + zeros, TextOptions{true},
+                                 {WINDOWS_1252, UTF8, IBM437, WINDOWS_1251});
+    const nlohmann::json* found = string_holding(lines, "Hello from plain ASCII");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ((*found)["encoding"], "windows-1252");
+    EXPECT_EQ((*found)["also"], nlohmann::json::parse(R"(["IBM437","windows-1251","utf-8"])"));
+    EXPECT_EQ((*found)["offset"], 16);
+    EXPECT_EQ((*found)["length"], 22);
+}
+
+TEST(TextEngine, LongStringsCrossReadAndBatchBoundariesWhole) {
+    // A long string across the engine's batch boundary, fed in pieces that
+    // split characters, in UTF-8 and UTF-16LE.
+    std::string words;
+    while (words.size() < 6000)
+        words += "Съешь же ещё этих мягких французских булок, да выпей чаю. ";
+    words.pop_back();
+    const std::u16string units = test::decode_text(UTF8, words);
+    std::string utf16;
+    for (char16_t u : units) {
+        utf16 += static_cast<char>(u & 0xFF);
+        utf16 += static_cast<char>(u >> 8);
+    }
+    for (const std::string* text : {&words, &utf16}) {
+        const std::string zeros(16, '\0');
+        const std::string input =
+            random_bytes((1 << 18) - 3000, 400) + zeros + *text + zeros + random_bytes(500, 401);
+        for (const bool best : {false, true}) {
+            const auto lines = scan_text(input, TextOptions{best}, all_records(), 4093);
+            bool whole = false;
+            for (const auto& line : lines) whole = whole || text_of(line) == units;
+            EXPECT_TRUE(whole) << (text == &words ? "utf-8" : "utf-16le") << (best ? " best" : "");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velmorat::text

@@ -1,0 +1,85 @@
+#include "text/arbiter.h"
+
+#include <algorithm>
+
+namespace velmorat::text {
+namespace {
+
+bool overlap(const TextPiece& a, const TextPiece& b) {
+    return a.first_byte <= b.last_byte && b.first_byte <= a.last_byte;
+}
+
+// What a piece weighs against the others: its plausibility over the bytes it
+// accounts for, so that a short stretch that happens to read well does not
+// cut a long string of another encoding apart.
+double weight(const TextPiece& p) {
+    return p.score * static_cast<double>(p.last_byte - p.first_byte + 1);
+}
+
+bool before_in_bytes(const TextPiece& a, const TextPiece& b) {
+    if (a.first_byte != b.first_byte) return a.first_byte < b.first_byte;
+    return a.decoder < b.decoder;
+}
+
+}  // namespace
+
+void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out) {
+    std::vector<std::size_t> order(pieces.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const double wa = weight(pieces[a]), wb = weight(pieces[b]);
+        if (wa != wb) return wa > wb;
+        return pieces[a].decoder < pieces[b].decoder;
+    });
+    std::vector<bool> gone(pieces.size());
+    const std::size_t first_out = out.size();
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::size_t w = order[k];
+        if (gone[w]) continue;
+        TextPiece& winner = pieces[w];
+        gone[w] = true;
+        for (std::size_t j = 0; j < pieces.size(); ++j) {
+            if (gone[j] || !overlap(winner, pieces[j])) continue;
+            gone[j] = true;
+            const TextPiece& other = pieces[j];
+            if (other.first_byte == winner.first_byte && other.last_byte == winner.last_byte &&
+                other.text == winner.text && other.encoding != winner.encoding &&
+                std::find(winner.also.begin(), winner.also.end(), other.encoding) ==
+                    winner.also.end())
+                winner.also.push_back(other.encoding);
+        }
+        out.push_back(std::move(winner));
+    }
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first_out), out.end(), before_in_bytes);
+    for (auto it = out.begin() + static_cast<std::ptrdiff_t>(first_out); it != out.end(); ++it)
+        std::sort(it->also.begin(), it->also.end());
+    pieces.clear();
+}
+
+void Arbiter::add(TextPiece piece) { waiting_.push_back(std::move(piece)); }
+
+void Arbiter::decide_before(std::uint64_t frontier, std::vector<TextPiece>& out) {
+    if (waiting_.empty()) return;
+    std::sort(waiting_.begin(), waiting_.end(), before_in_bytes);
+    // Stretches of pieces chained by overlaps; one is decided when it ends
+    // before the frontier.
+    std::vector<TextPiece> stretch;
+    std::size_t begin = 0;
+    while (begin < waiting_.size()) {
+        std::uint64_t end = waiting_[begin].last_byte;
+        std::size_t next = begin + 1;
+        while (next < waiting_.size() && waiting_[next].first_byte <= end) {
+            end = std::max(end, waiting_[next].last_byte);
+            ++next;
+        }
+        if (end >= frontier) break;
+        stretch.assign(
+            std::make_move_iterator(waiting_.begin() + static_cast<std::ptrdiff_t>(begin)),
+            std::make_move_iterator(waiting_.begin() + static_cast<std::ptrdiff_t>(next)));
+        choose_best(stretch, out);
+        begin = next;
+    }
+    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(begin));
+}
+
+}  // namespace velmorat::text

@@ -1,0 +1,58 @@
+// The text mode's run collector for one decoder: gathers adjacent characters
+// with the bytes each came from, and when a run ends hands it to the judge;
+// the kept pieces, with byte ranges trimmed as their characters are, wait in
+// pieces() for the engine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/decoded_char.h"
+#include "text/judge.h"
+#include "text/text_piece.h"
+
+namespace velmorat::text {
+
+// A run is judged in windows of this many characters at most, so that a
+// file that one code page reads as one endless run (random bytes) needs no
+// more memory than that.
+constexpr std::size_t JUDGE_WINDOW = 1 << 16;
+// Characters a full window hands on to the next, so that a string that
+// crosses the window's end is judged whole up to this length.
+constexpr std::size_t WINDOW_OVERLAP = 4096;
+
+class PieceCollector final : public CharOut {
+  public:
+    PieceCollector(int encoding, int decoder, std::size_t min_length)
+        : encoding_(encoding), decoder_(decoder), min_length_(min_length) {}
+
+    void take(const DecodedChar* chars, std::size_t count) override;
+
+    // Ends the open run if its last character ends before `position`.
+    void end_run_before(std::uint64_t position);
+    // Ends the open run whatever follows.
+    void end_run();
+
+    // Where the open run begins: no piece still to come from this collector
+    // begins before it. UINT64_MAX without one.
+    std::uint64_t open_run_start() const {
+        return run_.empty() ? UINT64_MAX : run_.front().first_byte;
+    }
+
+    std::vector<TextPiece>& pieces() { return pieces_; }
+
+  private:
+    // Judges run_[0..n) and keeps the pieces ending before `keep_end`.
+    void judge(std::size_t keep_end);
+
+    int encoding_;
+    int decoder_;
+    std::size_t min_length_;
+    std::vector<DecodedChar> run_;
+    std::u32string chars_;  // scratch: the run's code points
+    std::vector<JudgedPiece> judged_;
+    std::vector<TextPiece> pieces_;
+};
+
+}  // namespace velmorat::text

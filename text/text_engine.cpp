@@ -1,0 +1,148 @@
+#include "text/text_engine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+#include "engine/text_decoders.h"
+#include "engine/worker_pool.h"
+#include "text/arbiter.h"
+#include "text/piece_collector.h"
+
+namespace velmorat::text {
+namespace {
+
+constexpr std::size_t BATCH = 1 << 18;
+
+// How far past a run's last byte a character that continues it may still
+// end: the longest table sequence, or escape and shift bytes before a
+// character of a stateful decoder.
+constexpr std::uint64_t CONTINUATION_REACH = 64;
+
+}  // namespace
+
+struct TextEngine::State {
+    TextOptions options;
+    BlockSink* blocks;  // one of the two
+    FileRunSink* files;
+    std::vector<TextDecoder> decoders;
+    std::vector<PieceCollector> collectors;  // one per decoder
+    unsigned threads;
+    std::unique_ptr<WorkerPool> pool;
+    std::unique_ptr<std::uint8_t[]> batch{new std::uint8_t[BATCH]};
+    std::size_t batch_size = 0;
+    std::uint64_t batch_position = 0;
+    Arbiter arbiter;
+    std::vector<TextPiece> ready;  // in output order
+
+    State(const TextOptions& o, BlockSink* b, FileRunSink* f, unsigned t)
+        : options(o), blocks(b), files(f), threads(t) {}
+
+    WorkerPool& workers(bool full_batch) {
+        if (!pool) pool = std::make_unique<WorkerPool>(full_batch ? threads - 1 : 0);
+        return *pool;
+    }
+
+    void write(const TextPiece& p) {
+        const RunText run{p.encoding,  p.text.data(), p.text.size(), p.first_byte,
+                          p.last_byte, p.score,       p.also.data(), p.also.size()};
+        if (blocks)
+            blocks->write_block(run);
+        else
+            files->open_run(run);
+    }
+};
+
+TextEngine::TextEngine(const std::vector<int>& records, const TextOptions& options, BlockSink& sink,
+                       unsigned threads)
+    : TextEngine(records, options, &sink, nullptr, threads) {}
+
+TextEngine::TextEngine(const std::vector<int>& records, const TextOptions& options,
+                       FileRunSink& sink, unsigned threads)
+    : TextEngine(records, options, nullptr, &sink, threads) {}
+
+TextEngine::TextEngine(const std::vector<int>& records, const TextOptions& options,
+                       BlockSink* blocks, FileRunSink* files, unsigned threads) {
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    state_ = std::make_unique<State>(options, blocks, files, threads);
+    State& s = *state_;
+    s.decoders = text_decoders(records);
+    s.collectors.reserve(s.decoders.size());
+    for (std::size_t d = 0; d < s.decoders.size(); ++d)
+        s.collectors.emplace_back(s.decoders[d].encoding, static_cast<int>(d),
+                                  std::max<std::size_t>(1, options.min_length));
+}
+
+TextEngine::~TextEngine() = default;
+
+std::size_t TextEngine::waiting() const { return state_->arbiter.waiting(); }
+
+void TextEngine::scan(const std::uint8_t* bytes, std::size_t count, std::uint64_t position) {
+    State& s = *state_;
+    while (count > 0) {
+        if (s.batch_size == 0) s.batch_position = position;
+        const std::size_t n = std::min(count, BATCH - s.batch_size);
+        std::memcpy(s.batch.get() + s.batch_size, bytes, n);
+        s.batch_size += n;
+        bytes += n;
+        count -= n;
+        position += n;
+        if (s.batch_size == BATCH) process_batch();
+    }
+}
+
+void TextEngine::process_batch() {
+    State& s = *state_;
+    if (s.batch_size == 0) return;
+    const std::uint8_t* b = s.batch.get();
+    const std::size_t n = s.batch_size;
+    const std::uint64_t pos0 = s.batch_position;
+    const std::uint64_t end = pos0 + n;
+    WorkerPool& pool = s.workers(n == BATCH);
+    pool.run(s.decoders.size(), [&](std::size_t d) {
+        s.decoders[d].decoder->feed(b, n, pos0, s.collectors[d]);
+        if (end > CONTINUATION_REACH) s.collectors[d].end_run_before(end - CONTINUATION_REACH);
+    });
+    s.batch_size = 0;
+    std::uint64_t frontier = end > CONTINUATION_REACH ? end - CONTINUATION_REACH : 0;
+    for (const PieceCollector& c : s.collectors) frontier = std::min(frontier, c.open_run_start());
+    hand_out(frontier);
+}
+
+// The pieces the collectors finished go out: in --text as they are, in byte
+// order; in --best through the arbiter, which holds what may still change.
+void TextEngine::hand_out(std::uint64_t frontier) {
+    State& s = *state_;
+    s.ready.clear();
+    for (PieceCollector& c : s.collectors) {
+        for (TextPiece& p : c.pieces()) {
+            if (s.options.best)
+                s.arbiter.add(std::move(p));
+            else
+                s.ready.push_back(std::move(p));
+        }
+        c.pieces().clear();
+    }
+    if (s.options.best)
+        s.arbiter.decide_before(frontier, s.ready);
+    else
+        std::stable_sort(s.ready.begin(), s.ready.end(),
+                         [](const TextPiece& a, const TextPiece& b) {
+                             return a.first_byte != b.first_byte ? a.first_byte < b.first_byte
+                                                                 : a.decoder < b.decoder;
+                         });
+    for (const TextPiece& p : s.ready) s.write(p);
+    s.ready.clear();
+}
+
+void TextEngine::finish() {
+    State& s = *state_;
+    process_batch();
+    for (std::size_t d = 0; d < s.decoders.size(); ++d) {
+        s.decoders[d].decoder->finish(s.collectors[d]);
+        s.collectors[d].end_run();
+    }
+    hand_out(UINT64_MAX);
+}
+
+}  // namespace velmorat::text

@@ -1,0 +1,42 @@
+// The engine of the text mode, beside the raw engines: every selected
+// encoding's decoder (text_decoders.h) reads each batch of input, on all
+// cores; its runs go through the judge, and the kept pieces go to the sink
+// as strings of their own, each with its score. With best, the arbiter
+// first chooses one string per byte range.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/block_sink.h"
+#include "engine/file_run_sink.h"
+#include "engine/scan_engine.h"
+#include "text/text_options.h"
+
+namespace velmorat::text {
+
+class TextEngine final : public ScanEngine {
+  public:
+    // threads: 0 for one per core.
+    TextEngine(const std::vector<int>& records, const TextOptions& options, BlockSink& sink,
+               unsigned threads = 0);
+    TextEngine(const std::vector<int>& records, const TextOptions& options, FileRunSink& sink,
+               unsigned threads = 0);
+    ~TextEngine() override;
+    void scan(const std::uint8_t* bytes, std::size_t count, std::uint64_t position) override;
+    void finish() override;
+
+    // Pieces the arbiter holds, for the tests of its bound.
+    std::size_t waiting() const;
+
+  private:
+    TextEngine(const std::vector<int>& records, const TextOptions& options, BlockSink* blocks,
+               FileRunSink* files, unsigned threads);
+    void process_batch();
+    void hand_out(std::uint64_t frontier);
+
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace velmorat::text
