@@ -39,7 +39,7 @@ struct FileAction {
     std::uint64_t position;  // of the byte that caused it
     std::uint64_t first_byte, last_byte;
     std::uint32_t offset, count;
-    bool opens;  // a run reached its fourth character (else: more characters)
+    bool opens;  // a run reached its minimum length (else: more characters)
 };
 
 }  // namespace
@@ -336,7 +336,7 @@ struct FastEngine::State {
 };
 
 FastEngine::FastEngine(const std::vector<int>& records, OutputMode mode, RunSink& sink,
-                       unsigned threads) {
+                       unsigned threads, std::uint32_t min_length) {
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     state_ = std::make_unique<State>(mode, sink, threads);
     State& s = *state_;
@@ -344,6 +344,7 @@ FastEngine::FastEngine(const std::vector<int>& records, OutputMode mode, RunSink
     for (std::size_t i = 0; i < records.size(); ++i) {
         s.lanes[i].record = records[i];
         s.lanes[i].table = fast_table(records[i]);
+        s.lanes[i].run.min_length = min_length;
         s.by_cost.push_back(i);
     }
     // Costly walks first, so that the last tasks of a batch are short ones:

@@ -15,9 +15,9 @@ namespace velmorat {
 
 class FastEngine final : public ScanEngine {
   public:
-    // threads: 0 for one per core.
+    // threads: 0 for one per core. min_length: 1 to RUN_CAPACITY.
     FastEngine(const std::vector<int>& records, OutputMode mode, RunSink& sink,
-               unsigned threads = 0);
+               unsigned threads = 0, std::uint32_t min_length = MIN_RUN);
     ~FastEngine() override;
     void scan(const std::uint8_t* bytes, std::size_t count, std::uint64_t position) override;
     void finish() override;

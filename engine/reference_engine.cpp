@@ -4,8 +4,9 @@
 
 namespace velmorat {
 
-ReferenceEngine::ReferenceEngine(const std::vector<int>& records, OutputMode mode, RunSink& sink)
-    : collector_(mode, sink) {
+ReferenceEngine::ReferenceEngine(const std::vector<int>& records, OutputMode mode, RunSink& sink,
+                                 std::uint32_t min_length)
+    : collector_(mode, sink, min_length) {
     for (int record : records) walks_.push_back({record, record_trie(record).data(), 0});
 }
 

@@ -12,7 +12,8 @@ namespace velmorat {
 
 class ReferenceEngine final : public ScanEngine {
   public:
-    ReferenceEngine(const std::vector<int>& records, OutputMode mode, RunSink& sink);
+    ReferenceEngine(const std::vector<int>& records, OutputMode mode, RunSink& sink,
+                    std::uint32_t min_length = MIN_RUN);
     void scan(const std::uint8_t* bytes, std::size_t count, std::uint64_t position) override;
     void finish() override { collector_.flush(); }
 

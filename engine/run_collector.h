@@ -1,5 +1,5 @@
 // Collects each record's characters into runs of adjacent characters and
-// hands finished runs of at least MIN_RUN characters to a sink.
+// hands finished runs of at least min_length characters to a sink.
 #pragma once
 
 #include <array>
@@ -17,7 +17,11 @@ enum class OutputMode { blocks, files };
 
 class RunCollector {
   public:
-    RunCollector(OutputMode mode, RunSink& sink) : mode_(mode), sink_(sink) {}
+    // min_length: 1 to RUN_CAPACITY.
+    RunCollector(OutputMode mode, RunSink& sink, std::uint32_t min_length = MIN_RUN)
+        : mode_(mode), sink_(sink) {
+        for (RunBuffer& run : runs_) run.min_length = min_length;
+    }
 
     // A character of `record` whose last byte is at stream position `position`
     // and whose byte sequence is `length` long.

@@ -19,7 +19,11 @@ struct RunBuffer {
     std::uint64_t last_end = 0;    // last byte of the previous character
     std::uint64_t first_byte = 0;  // first byte of the buffer's first character
     bool continues_block = false;  // blocks: the run continues a full block already written
-    bool written = false;          // files: the run is in the file from its fourth character
+    bool written = false;          // files: the run is long enough and is in the file
+
+    // The shortest run handed out: 1 to RUN_CAPACITY, so that a run is long
+    // enough before its buffer is full.
+    std::uint32_t min_length = MIN_RUN;
 };
 
 inline bool continues_run(const RunBuffer& run, std::uint64_t start) {
@@ -32,7 +36,7 @@ template <class Out>
 inline void end_block_run(RunBuffer& run, int record, Out& out) {
     // A continuation block is written however short it is: it is the rest of
     // a string already partly written.
-    if (run.length >= MIN_RUN || (run.continues_block && run.length > 0))
+    if (run.length >= run.min_length || (run.continues_block && run.length > 0))
         out.write_block(RunText{record, run.chars, run.length, run.first_byte, run.last_end});
     run.length = 0;
     run.continues_block = false;
@@ -56,7 +60,7 @@ inline void block_char(RunBuffer& run, int record, std::uint64_t position, std::
     run.last_end = position;
 }
 
-// File mode: the first MIN_RUN characters of a run are held; from the fourth
+// File mode: the first min_length characters of a run are held; from there
 // on the run streams into the file.
 template <class Out>
 inline void file_char(RunBuffer& run, int record, std::uint64_t position, std::uint32_t length,
@@ -73,7 +77,7 @@ inline void file_char(RunBuffer& run, int record, std::uint64_t position, std::u
     }
     if (run.length == 0) run.first_byte = start;
     run.chars[run.length++] = c;
-    if (run.length == MIN_RUN) {
+    if (run.length == run.min_length) {
         out.open_run(RunText{record, run.chars, run.length, run.first_byte, position});
         run.written = true;
     }

@@ -24,7 +24,7 @@ class RunSink {
     virtual ~RunSink() = default;
     // Standard-output mode: a finished run (or one block of a long one).
     virtual void write_block(const RunText& run) = 0;
-    // File mode: a run reached its fourth character...
+    // File mode: a run reached its minimum length...
     virtual void open_run(const RunText& run) = 0;
     // ...and grew by one more, whose last byte is at last_byte.
     virtual void extend_run(int record, char16_t c, std::uint64_t last_byte) = 0;
