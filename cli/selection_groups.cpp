@@ -1,7 +1,13 @@
 #include "cli/selection_groups.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace velmorat {
 namespace {
+
+// The letters that select a group; "0" selects every slot.
+constexpr std::string_view GROUP_LETTERS = "01278ACEHIJKMUWZ";
 
 // clang-format off
 const int GROUP_ALL[] = {
@@ -112,6 +118,15 @@ std::span<const int> group_slots(char letter) {
         default:
             return {};
     }
+}
+
+std::string group_letters_of(int slot) {
+    std::string letters;
+    for (char letter : GROUP_LETTERS.substr(1)) {
+        const auto slots = group_slots(letter);
+        if (std::find(slots.begin(), slots.end(), slot) != slots.end()) letters += letter;
+    }
+    return letters;
 }
 
 }  // namespace velmorat
