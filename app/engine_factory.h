@@ -3,16 +3,21 @@
 // read.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/block_sink.h"
 #include "engine/file_run_sink.h"
+#include "engine/run_rules.h"
 #include "engine/scan_engine.h"
 
 namespace velmorat {
 
-std::unique_ptr<ScanEngine> make_engine(const std::vector<int>& records, BlockSink& sink);
-std::unique_ptr<ScanEngine> make_engine(const std::vector<int>& records, FileRunSink& sink);
+// min_length: the shortest run handed out, 1 to RUN_CAPACITY.
+std::unique_ptr<ScanEngine> make_engine(const std::vector<int>& records, BlockSink& sink,
+                                        std::uint32_t min_length = MIN_RUN);
+std::unique_ptr<ScanEngine> make_engine(const std::vector<int>& records, FileRunSink& sink,
+                                        std::uint32_t min_length = MIN_RUN);
 
 }  // namespace velmorat

@@ -56,11 +56,32 @@ std::unique_ptr<ProgressDisplay> progress_display_for(const Settings& settings,
     return std::make_unique<ProgressDisplay>(static_cast<std::uint64_t>(size));
 }
 
+// What --help, --version and --list-encodings ask for, on standard output.
+int write_answer(const std::string& text) {
+    const platform::WriteStatus status = platform::write_stdout(text.data(), text.size());
+    if (status == platform::WriteStatus::ok) return EXIT_OK;
+    if (status != platform::WriteStatus::closed_pipe) write_message(cannot_write_stdout_message());
+    return EXIT_IO_ERROR;
+}
+
+static_assert(MAX_MIN_LENGTH <= RUN_CAPACITY, "a longer run is handed out in pieces");
+
 }  // namespace
 
 int run_program(std::string command_line, bool slash_prefix, std::size_t read_size) {
     Settings settings;
-    parse_options(command_line, settings, slash_prefix);
+    OptionError error = parse_options(command_line, settings, slash_prefix);
+    if (error.problem != OptionProblem::none) {
+        if (settings.banner_counter != 0) write_message(banner_text());
+        error.option = platform::message_text(error.option);
+        error.value = platform::message_text(error.value);
+        write_message(usage_text() + option_error_message(error));
+        return EXIT_USAGE;
+    }
+    // Each asks for one text and nothing else: no banner, no scan.
+    if (settings.show_help) return write_answer(help_text());
+    if (settings.show_version) return write_answer(version_text());
+    if (settings.list_encodings) return write_answer(encoding_list_text());
     if (settings.banner_counter != 0) write_message(banner_text());
 
     std::string file_name;
@@ -92,10 +113,11 @@ int scan_file(const Settings& settings, const std::string& file_name, std::size_
     FileSink files(out, file_failures, format);
     BlockSink& block_sink = settings.json_mode ? static_cast<BlockSink&>(json) : blocks;
     const std::vector<int> records = stepped_records(settings.selected);
+    const std::uint32_t min_length = settings.min_length != 0 ? settings.min_length : MIN_RUN;
     std::unique_ptr<ScanEngine> engine;
     if (!text_mode)
-        engine = settings.multi_file_mode ? make_engine(records, files)
-                                          : make_engine(records, block_sink);
+        engine = settings.multi_file_mode ? make_engine(records, files, min_length)
+                                          : make_engine(records, block_sink, min_length);
     else if (embedded_fast_blob() && settings.multi_file_mode)
         engine = std::make_unique<text::TextEngine>(records, *text_mode, files);
     else if (embedded_fast_blob())

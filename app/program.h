@@ -12,7 +12,7 @@ namespace velmorat {
 
 // Exit statuses: 0 success; 1 the input cannot be opened or read, a write
 // failed, or the tables built into the program cannot be read; 2 modes or the
-// file name are missing.
+// file name are missing, or a long option is wrong.
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_IO_ERROR = 1;
 constexpr int EXIT_USAGE = 2;

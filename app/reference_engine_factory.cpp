@@ -3,12 +3,14 @@
 
 namespace velmorat {
 
-std::unique_ptr<ScanEngine> make_engine(const std::vector<int>& records, BlockSink& sink) {
-    return std::make_unique<ReferenceEngine>(records, sink);
+std::unique_ptr<ScanEngine> make_engine(const std::vector<int>& records, BlockSink& sink,
+                                        std::uint32_t min_length) {
+    return std::make_unique<ReferenceEngine>(records, sink, min_length);
 }
 
-std::unique_ptr<ScanEngine> make_engine(const std::vector<int>& records, FileRunSink& sink) {
-    return std::make_unique<ReferenceEngine>(records, sink);
+std::unique_ptr<ScanEngine> make_engine(const std::vector<int>& records, FileRunSink& sink,
+                                        std::uint32_t min_length) {
+    return std::make_unique<ReferenceEngine>(records, sink, min_length);
 }
 
 }  // namespace velmorat

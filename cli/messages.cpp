@@ -1,6 +1,9 @@
 #include "cli/messages.h"
 
+#include "cli/encoding_names.h"
+#include "cli/selection_groups.h"
 #include "platform/platform.h"
+#include "tables/catalogue.h"
 
 namespace velmorat {
 namespace {
@@ -43,6 +46,9 @@ const char* const USAGE_LINES[] = {
     "      - K - Korean encodings",
     "      - Z - Chinese encodings",
     "      and <filename> can be of any size.",
+};
+
+const char* const EXAMPLE_LINES[] = {
     "",
     "Examples:",
     "   velmorat -qps0 anyfile.exe",
@@ -52,18 +58,96 @@ const char* const USAGE_LINES[] = {
     "   velmorat -q -p -s -I anyfile.exe",
 };
 
+std::string lines(const auto& texts) {
+    std::string text;
+    for (const auto& line : texts) text += line + CRLF;
+    return text;
+}
+
+// The program's version, as the build names it.
+const std::string VERSION = VELMORAT_VERSION;
+
 }  // namespace
 
 std::string banner_text() {
-    return CRLF + RULE + CRLF +
-           "  velmorat v0.1 - finds readable text in any file, in 236 encodings" + CRLF + "  " +
-           CRLF + RULE + CRLF;
+    return CRLF + RULE + CRLF + "  velmorat v" + VERSION +
+           " - finds readable text in any file, in 236 encodings" + CRLF + "  " + CRLF + RULE +
+           CRLF;
 }
 
-std::string usage_text() {
-    std::string text = CRLF;
-    for (const char* line : USAGE_LINES) text += line + CRLF;
-    return text + RULE + CRLF;
+std::string usage_text() { return CRLF + lines(USAGE_LINES) + lines(EXAMPLE_LINES) + RULE + CRLF; }
+
+// The long options are only in the text of --help: the usage text stays as
+// scripts know it.
+std::string help_text() {
+    const std::string long_options[] = {
+        "    LONG OPTIONS (words of their own, before the file name)",
+        "      --help             this text, on standard output",
+        "      --version          the version, on standard output",
+        "      --list-encodings   every encoding, one line each on standard output:",
+        "                         slot, short name, full name, group letters",
+        "                         (separated by tabs; UTF-8)",
+        "      --min-length=N     strings of at least N characters, N from 1 to " +
+            std::to_string(MAX_MIN_LENGTH) + " (default 4)",
+        "      --encodings=LIST   also select these encodings: short names (any case)",
+        "                         or slot numbers, separated by commas",
+        "      --text, --best     taken, for the text mode that is still to come;",
+        "                         they change nothing yet",
+    };
+    const char* const long_examples[] = {
+        "   velmorat -qds --encodings=utf-8,koi8-r,40 anyfile.exe",
+        "   velmorat -qdsu8 --min-length=8 anyfile.exe",
+        "   velmorat --list-encodings",
+    };
+    return CRLF + lines(USAGE_LINES) + lines(long_options) + lines(EXAMPLE_LINES) +
+           lines(long_examples) + RULE + CRLF;
+}
+
+std::string version_text() { return "velmorat " + VERSION + CRLF; }
+
+std::string encoding_list_text() {
+    std::string text;
+    for (int slot = 0; slot < SLOT_COUNT; ++slot)
+        text += std::to_string(slot) + '\t' + slot_short_name(slot) + '\t' + slot_full_name(slot) +
+                '\t' + group_letters_of(slot) + '\n';
+    return text;
+}
+
+std::string option_error_message(const OptionError& e) {
+    std::string text;
+    switch (e.problem) {
+        case OptionProblem::none:
+            return {};
+        case OptionProblem::unknown_option:
+            text = "Unknown option: " + e.option;
+            break;
+        case OptionProblem::missing_value:
+            text = "Option " + e.option + " needs a value after '='";
+            break;
+        case OptionProblem::unexpected_value:
+            text = "Option " + e.option + " takes no value";
+            break;
+        case OptionProblem::bad_min_length:
+            text = "Bad value for " + e.option + ": " + e.value + " (a whole number from 1 to " +
+                   std::to_string(MAX_MIN_LENGTH) + ")";
+            break;
+        case OptionProblem::unknown_encoding: {
+            text = "Unknown encoding: " + e.value + " (";
+            if (e.closest.empty()) {
+                text += "slots are numbered 0 to " + std::to_string(SLOT_COUNT - 1);
+            } else {
+                text += "closest: ";
+                for (std::size_t i = 0; i < e.closest.size(); ++i)
+                    text += (i ? ", " : "") + e.closest[i];
+            }
+            text += ")" + CRLF + "velmorat --list-encodings lists them all";
+            break;
+        }
+        case OptionProblem::empty_encoding_name:
+            text = "Empty encoding name in " + e.option + "=" + e.value;
+            break;
+    }
+    return CRLF + text + CRLF;
 }
 
 std::string missing_options_message() {

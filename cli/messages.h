@@ -5,10 +5,21 @@
 #include <cstddef>
 #include <string>
 
+#include "cli/long_options.h"
+
 namespace velmorat {
 
 std::string banner_text();
 std::string usage_text();
+// --help: the usage text with the long options.
+std::string help_text();
+// --version
+std::string version_text();
+// --list-encodings: one line per slot, its number, short name, full name and
+// group letters separated by tabs; UTF-8, LF line ends.
+std::string encoding_list_text();
+// After the usage text.
+std::string option_error_message(const OptionError& error);
 std::string missing_options_message();                     // after the usage text
 std::string cannot_open_message(const std::string& file);  // after the usage text
 std::string cannot_read_message(const std::string& file);

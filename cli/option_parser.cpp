@@ -24,6 +24,28 @@ std::size_t skip_program_name(const std::string& text) {
     return text.size();
 }
 
+// The end of the word that begins at `start`: the next blank or tab outside
+// double quotes, or the end of the text.
+std::size_t word_end(const std::string& text, std::size_t start) {
+    bool in_quotes = false;
+    std::size_t i = start;
+    for (; i < text.size(); ++i) {
+        if (text[i] == '"')
+            in_quotes = !in_quotes;
+        else if (!in_quotes && is_blank(text[i]))
+            break;
+    }
+    return i;
+}
+
+// The word as get_argument would return it: its double quotes taken away.
+std::string unquoted(const std::string& text, std::size_t start, std::size_t end) {
+    std::string word;
+    for (std::size_t i = start; i < end; ++i)
+        if (text[i] != '"') word += text[i];
+    return word;
+}
+
 }  // namespace
 
 bool apply_option_letter(char letter, Settings& s) {
@@ -70,18 +92,34 @@ bool apply_option_letter(char letter, Settings& s) {
     return true;
 }
 
-void parse_options(std::string& text, Settings& settings, bool slash_prefix) {
+OptionError parse_options(std::string& text, Settings& settings, bool slash_prefix) {
     std::size_t i = skip_program_name(text);
     const auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
+    bool word_start = true;  // i is at the first byte of a word
     while (i < text.size()) {
         const char prefix = text[i];
         if (is_blank(prefix)) {
             ++i;
+            word_start = true;
             continue;
         }
-        if (prefix != '-' && !(slash_prefix && prefix == '/')) return;
+        if (word_start) {
+            // Only a whole word is a long option: in "-q-x" the '-' before
+            // "x" is the prefix that the letter q left behind.
+            const std::size_t end = word_end(text, i);
+            const std::string word = unquoted(text, i, end);
+            if (is_long_option(word)) {
+                OptionError error = apply_long_option(word, settings);
+                if (error.problem != OptionProblem::none) return error;
+                text.replace(i, end - i, end - i, ' ');
+                i = end;
+                continue;
+            }
+        }
+        word_start = false;
+        if (prefix != '-' && !(slash_prefix && prefix == '/')) return {};
         const char letter = at(i + 1);
-        if (letter == '\0' || !apply_option_letter(letter, settings)) return;
+        if (letter == '\0' || !apply_option_letter(letter, settings)) return {};
         const char after = at(i + 2);
         if (after != '\0' && !is_blank(after)) {
             // More letters follow in the same word: the letter becomes the
@@ -94,6 +132,7 @@ void parse_options(std::string& text, Settings& settings, bool slash_prefix) {
             text[i + 1] = ' ';
         }
     }
+    return {};
 }
 
 }  // namespace velmorat

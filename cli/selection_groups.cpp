@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "tables/catalogue.h"
@@ -73,6 +74,13 @@ std::span<const int> group_slots(char letter) {
     const std::size_t g = GROUP_LETTERS.find(letter);
     if (g == std::string_view::npos) return {};
     return {GROUPS.slots.data() + GROUPS.start[g], GROUPS.start[g + 1] - GROUPS.start[g]};
+}
+
+std::string group_letters_of(int slot) {
+    std::string letters;
+    for (char letter : GROUP_LETTERS.substr(1))
+        if (selects(letter, slot)) letters += letter;
+    return letters;
 }
 
 }  // namespace velmorat

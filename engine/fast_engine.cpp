@@ -55,14 +55,16 @@ struct FastEngine::State {
     }
 };
 
-FastEngine::FastEngine(const std::vector<int>& records, BlockSink& sink, unsigned threads)
-    : FastEngine(records, &sink, nullptr, threads) {}
+FastEngine::FastEngine(const std::vector<int>& records, BlockSink& sink, unsigned threads,
+                       std::uint32_t min_length)
+    : FastEngine(records, &sink, nullptr, threads, min_length) {}
 
-FastEngine::FastEngine(const std::vector<int>& records, FileRunSink& sink, unsigned threads)
-    : FastEngine(records, nullptr, &sink, threads) {}
+FastEngine::FastEngine(const std::vector<int>& records, FileRunSink& sink, unsigned threads,
+                       std::uint32_t min_length)
+    : FastEngine(records, nullptr, &sink, threads, min_length) {}
 
 FastEngine::FastEngine(const std::vector<int>& records, BlockSink* blocks, FileRunSink* files,
-                       unsigned threads) {
+                       unsigned threads, std::uint32_t min_length) {
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     state_ = std::make_unique<State>(blocks, files, threads);
     State& s = *state_;
@@ -72,6 +74,7 @@ FastEngine::FastEngine(const std::vector<int>& records, BlockSink* blocks, FileR
         lane.record = records[i];
         lane.blocks.record = records[i];
         lane.table = fast_table(records[i]);
+        lane.run.min_length = min_length;
         s.lane_blocks.push_back(&lane.blocks);
         s.by_cost.push_back(i);
     }
@@ -163,7 +166,7 @@ void FastEngine::finish() {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         FastLane& lane = s.lanes[*it];
         if (s.blocks) end_block_run(lane.run, lane.record, *s.blocks);
-        lane.run = RunBuffer{};
+        clear_run(lane.run);
     }
 }
 

@@ -11,22 +11,25 @@
 
 #include "engine/block_sink.h"
 #include "engine/file_run_sink.h"
+#include "engine/run_rules.h"
 #include "engine/scan_engine.h"
 
 namespace velmorat {
 
 class FastEngine final : public ScanEngine {
   public:
-    // threads: 0 for one per core.
-    FastEngine(const std::vector<int>& records, BlockSink& sink, unsigned threads = 0);
-    FastEngine(const std::vector<int>& records, FileRunSink& sink, unsigned threads = 0);
+    // threads: 0 for one per core. min_length: 1 to RUN_CAPACITY.
+    FastEngine(const std::vector<int>& records, BlockSink& sink, unsigned threads = 0,
+               std::uint32_t min_length = MIN_RUN);
+    FastEngine(const std::vector<int>& records, FileRunSink& sink, unsigned threads = 0,
+               std::uint32_t min_length = MIN_RUN);
     ~FastEngine() override;
     void scan(const std::uint8_t* bytes, std::size_t count, std::uint64_t position) override;
     void finish() override;
 
   private:
     FastEngine(const std::vector<int>& records, BlockSink* blocks, FileRunSink* files,
-               unsigned threads);
+               unsigned threads, std::uint32_t min_length);
     void process_batch();
     void replay_file_actions();
 

@@ -21,7 +21,7 @@ struct FileAction {
     std::uint64_t position;  // of the byte that caused it
     std::uint64_t first_byte, last_byte;
     std::uint32_t offset, count;  // its characters in the lane's action_chars
-    bool opens;                   // a run reached its fourth character (else: more characters)
+    bool opens;                   // a run reached its minimum length (else: more characters)
 };
 
 struct FastLane {

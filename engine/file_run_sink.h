@@ -1,5 +1,5 @@
 // Where the engines hand runs in file mode: a run is handed over once it has
-// MIN_RUN characters and then grows there, character by character, while it
+// its minimum length and then grows there, character by character, while it
 // lasts. A sink knows the output format; it knows nothing about decoding.
 #pragma once
 
@@ -13,7 +13,7 @@ namespace velmorat {
 class FileRunSink {
   public:
     virtual ~FileRunSink() = default;
-    // A run reached MIN_RUN characters: these.
+    // A run reached its minimum length: these characters.
     virtual void open_run(const RunText& run) = 0;
     // The record's run opened last grew by `count` adjacent characters; the
     // last of them ends on last_byte.

@@ -5,11 +5,13 @@
 
 namespace velmorat {
 
-ReferenceEngine::ReferenceEngine(const std::vector<int>& records, BlockSink& sink)
-    : walks_(walks_of(records)), collector_(sink) {}
+ReferenceEngine::ReferenceEngine(const std::vector<int>& records, BlockSink& sink,
+                                 std::uint32_t min_length)
+    : walks_(walks_of(records)), collector_(sink, min_length) {}
 
-ReferenceEngine::ReferenceEngine(const std::vector<int>& records, FileRunSink& sink)
-    : walks_(walks_of(records)), collector_(sink) {}
+ReferenceEngine::ReferenceEngine(const std::vector<int>& records, FileRunSink& sink,
+                                 std::uint32_t min_length)
+    : walks_(walks_of(records)), collector_(sink, min_length) {}
 
 std::vector<ReferenceEngine::Walk> ReferenceEngine::walks_of(const std::vector<int>& records) {
     std::vector<Walk> walks;

@@ -12,8 +12,11 @@ namespace velmorat {
 
 class ReferenceEngine final : public ScanEngine {
   public:
-    ReferenceEngine(const std::vector<int>& records, BlockSink& sink);
-    ReferenceEngine(const std::vector<int>& records, FileRunSink& sink);
+    // min_length: 1 to RUN_CAPACITY.
+    ReferenceEngine(const std::vector<int>& records, BlockSink& sink,
+                    std::uint32_t min_length = MIN_RUN);
+    ReferenceEngine(const std::vector<int>& records, FileRunSink& sink,
+                    std::uint32_t min_length = MIN_RUN);
     void scan(const std::uint8_t* bytes, std::size_t count, std::uint64_t position) override;
     void finish() override { collector_.flush(); }
 

@@ -2,12 +2,15 @@
 
 namespace velmorat {
 
-RunCollector::RunCollector(BlockSink& sink) : RunCollector(&sink, nullptr) {}
+RunCollector::RunCollector(BlockSink& sink, std::uint32_t min_length)
+    : RunCollector(&sink, nullptr, min_length) {}
 
-RunCollector::RunCollector(FileRunSink& sink) : RunCollector(nullptr, &sink) {}
+RunCollector::RunCollector(FileRunSink& sink, std::uint32_t min_length)
+    : RunCollector(nullptr, &sink, min_length) {}
 
-RunCollector::RunCollector(BlockSink* blocks, FileRunSink* files)
+RunCollector::RunCollector(BlockSink* blocks, FileRunSink* files, std::uint32_t min_length)
     : blocks_(blocks), files_(files), runs_(RECORD_COUNT) {
+    for (RunBuffer& run : runs_) run.min_length = min_length;
     buffer_list_.reserve(RECORD_COUNT);
 }
 
@@ -28,9 +31,9 @@ void RunCollector::emit_char(int record, std::uint64_t position, std::uint32_t l
 void RunCollector::flush() {
     for (auto it = buffer_list_.rbegin(); it != buffer_list_.rend(); ++it) {
         RunBuffer& run = runs_[*it];
-        // In file mode a run is already in its file once it has four characters.
+        // In file mode a run is already in its file once it is long enough.
         if (blocks_) end_block_run(run, *it, *blocks_);
-        run = RunBuffer{};
+        clear_run(run);
     }
     buffer_list_.clear();
 }

@@ -1,5 +1,5 @@
 // Collects each record's characters into runs of adjacent characters and
-// hands finished runs of at least MIN_RUN characters to a sink: finished
+// hands finished runs of at least min_length characters to a sink: finished
 // blocks to a block sink, or growing runs to a file sink.
 #pragma once
 
@@ -15,8 +15,9 @@ namespace velmorat {
 
 class RunCollector {
   public:
-    explicit RunCollector(BlockSink& sink);
-    explicit RunCollector(FileRunSink& sink);
+    // min_length: 1 to RUN_CAPACITY.
+    explicit RunCollector(BlockSink& sink, std::uint32_t min_length = MIN_RUN);
+    explicit RunCollector(FileRunSink& sink, std::uint32_t min_length = MIN_RUN);
 
     // A character of `record` whose last byte is at stream position `position`
     // and whose byte sequence is `length` long.
@@ -28,7 +29,7 @@ class RunCollector {
     void flush();
 
   private:
-    RunCollector(BlockSink* blocks, FileRunSink* files);
+    RunCollector(BlockSink* blocks, FileRunSink* files, std::uint32_t min_length);
 
     BlockSink* blocks_;  // one of the two
     FileRunSink* files_;

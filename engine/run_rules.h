@@ -22,9 +22,20 @@ struct RunBuffer {
     std::uint64_t last_end = 0;    // last byte of the previous character
     std::uint64_t first_byte = 0;  // first byte of the buffer's first character
     bool continues_block = false;  // blocks: the run continues a full block already written
-    bool written = false;          // files: the run is in the file from its fourth character
+    bool written = false;          // files: the run is long enough and is in the file
     bool in_use = false;           // the record has had a character; the end of the scan flushes it
+
+    // The shortest run handed out: 1 to RUN_CAPACITY, so that a run is long
+    // enough before its buffer is full.
+    std::uint32_t min_length = MIN_RUN;
 };
+
+// The end of a scan: the run empty and unused again, its minimum kept.
+inline void clear_run(RunBuffer& run) {
+    const std::uint32_t min_length = run.min_length;
+    run = RunBuffer{};
+    run.min_length = min_length;
+}
 
 inline bool continues_run(const RunBuffer& run, std::uint64_t start) {
     return run.length > 0 && start == run.last_end + 1;
@@ -36,7 +47,7 @@ template <class Out>
 inline void end_block_run(RunBuffer& run, int record, Out& out) {
     // A continuation block is written however short it is: it is the rest of
     // a string already partly written.
-    if (run.length >= MIN_RUN || (run.continues_block && run.length > 0))
+    if (run.length >= run.min_length || (run.continues_block && run.length > 0))
         out.write_block(
             RunText{record, run.chars.data(), run.length, run.first_byte, run.last_end});
     run.length = 0;
@@ -62,7 +73,7 @@ inline void block_char(RunBuffer& run, int record, std::uint64_t position, std::
     run.last_end = position;
 }
 
-// File mode: the first MIN_RUN characters of a run are held; from the fourth
+// File mode: the first min_length characters of a run are held; from there
 // on the run streams into the file.
 template <class Out>
 inline void file_char(RunBuffer& run, int record, std::uint64_t position, std::uint32_t length,
@@ -79,7 +90,7 @@ inline void file_char(RunBuffer& run, int record, std::uint64_t position, std::u
     }
     if (run.length == 0) run.first_byte = start;
     run.chars[run.length++] = c;
-    if (run.length == MIN_RUN) {
+    if (run.length == run.min_length) {
         out.open_run(RunText{record, run.chars.data(), run.length, run.first_byte, position});
         run.written = true;
     }

@@ -58,11 +58,14 @@ struct Outcome {
     std::vector<std::pair<std::string, std::string>> files;  // name, bytes
 };
 
-Outcome run_engine(const char* exe, const std::string& options, const std::string& input) {
+Outcome run_engine(const char* exe, const std::vector<std::string>& options,
+                   const std::string& input) {
     TempDir dir;
     dir.write("input.bin", input);
+    std::vector<std::string> args = options;
+    args.push_back("input.bin");
     Outcome o;
-    o.result = run_velmorat_exe(exe, {options, "input.bin"}, dir.path());
+    o.result = run_velmorat_exe(exe, args, dir.path());
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
         const std::string name = e.path().filename().string();
         if (name != "input.bin" && name[0] != '.')
@@ -72,8 +75,11 @@ Outcome run_engine(const char* exe, const std::string& options, const std::strin
     return o;
 }
 
-void expect_same(const std::string& options, const std::string& input) {
-    SCOPED_TRACE(options + " on " + std::to_string(input.size()) + " bytes");
+// options: the words before the file name.
+void expect_same_words(const std::vector<std::string>& options, const std::string& input) {
+    std::string words;
+    for (const std::string& w : options) words += w + " ";
+    SCOPED_TRACE(words + "on " + std::to_string(input.size()) + " bytes");
     const Outcome fast = run_engine(VELMORAT_EXE, options, input);
     const Outcome reference = run_engine(VELMORAT_REFERENCE_EXE, options, input);
     EXPECT_EQ(fast.result.status, reference.result.status);
@@ -85,6 +91,10 @@ void expect_same(const std::string& options, const std::string& input) {
         EXPECT_EQ(fast.files[i].first, reference.files[i].first);
         EXPECT_TRUE(fast.files[i].second == reference.files[i].second) << fast.files[i].first;
     }
+}
+
+void expect_same(const std::string& options, const std::string& input) {
+    expect_same_words({options}, input);
 }
 
 TEST(Differential, AllEncodingsToStandardOutput) { expect_same("-qds0", mixed_input(300000, 1)); }
@@ -111,6 +121,20 @@ TEST(Differential, OffsetsUtf8AndJsonLines) {
     const std::string input = mixed_input(150000, 7);
     for (const char* options : {"-qdso0", "-qdsou0", "-qdj0", "-qpj0", "-qdmou0"})
         expect_same(options, input);
+}
+
+TEST(Differential, ShortestRunOtherThanFour) {
+    // Across the first batch of the fast engine; with every encoding and
+    // strings of one character the output is some 2000 bytes per input byte.
+    const std::string input = mixed_input(70000, 8);
+    expect_same_words({"-qds0", "--min-length=1"}, input);
+    for (const char* options : {"-qdmZ", "-qdjJKU", "-qdsouIW"})
+        expect_same_words({options, "--min-length=1"}, input);
+    for (const char* options : {"-qdsou0", "-qdmou0", "-qdj0", "-qpj0"})
+        expect_same_words({"--min-length=9", options}, input);
+    // as long as the run buffer: only strings that fill it, and what follows them
+    expect_same_words({"-qds0", "--min-length=256"}, input);
+    expect_same_words({"-qdm0", "--min-length=256"}, input);
 }
 
 TEST(Differential, CraftedShapes) {

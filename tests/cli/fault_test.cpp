@@ -13,6 +13,7 @@
 #include <csignal>
 #include <thread>
 
+#include "cli/encoding_names.h"
 #include "cli/messages.h"
 #include "test_support.h"
 
@@ -161,6 +162,7 @@ TEST_F(Faults, OddWordsOnTheCommandLine) {
     dir.write("say hi.txt", "Hello");
     const std::string usage = usage_text() + missing_options_message();
     const std::string hello = output_block(UTF8_NAME, u"Hello");
+    const std::string long_name(128 * 1024 - 32, 'x');
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -182,6 +184,22 @@ TEST_F(Faults, OddWordsOnTheCommandLine) {
          1,
          "",
          usage_text() + cannot_open_message("gone\xFE \xC3\xBC\t.bin")},
+        // and so does a long option, with a blank in it or not, or an encoding
+        // name, however long
+        {{"-qds8", "--t\xC3\xBCt", "f"},
+         2,
+         "",
+         usage_text() +
+             option_error_message({OptionProblem::unknown_option, "--t\xC3\xBCt", "", {}})},
+        {{"-qds8", "--a b", "f"},
+         2,
+         "",
+         usage_text() + option_error_message({OptionProblem::unknown_option, "--a b", "", {}})},
+        {{"-qds", "--encodings=utf-8," + long_name, "f"},
+         2,
+         "",
+         usage_text() + option_error_message({OptionProblem::unknown_encoding, "--encodings",
+                                              long_name, closest_names(long_name, 5)})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
@@ -227,8 +245,12 @@ TEST_F(Faults, StandardOutputThatCannotBeWritten) {
     dir.write("large", text_input(3 << 20));
     // the small output fails only at the last flush; in "m" the list of files
     // is what goes to standard output
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"-qds8", "small"}, {"-qds8", "large"}, {"-qdm8", "small"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"-qds8", "small"},
+                                               {"-qds8", "large"},
+                                               {"-qdm8", "small"},
+                                               {"--list-encodings", "small"},
+                                               {"--help", "small"}}) {
         SCOPED_TRACE(args[0] + " " + args[1]);
         const Spawned s = spawn_velmorat(args, dir.path(), "/dev/full");
         EXPECT_FALSE(s.timed_out);

@@ -1,11 +1,12 @@
-// The manual page: it renders, it names every letter the parser takes and
-// every encoding each group letter selects; and `cmake --install` puts it
-// beside the executable.
+// The manual page: it renders, it names every letter and every long option
+// the parser takes and every encoding each group letter selects; and `cmake
+// --install` puts it beside the executable.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <regex>
 
+#include "cli/messages.h"
 #include "cli/option_parser.h"
 #include "cli/selection_groups.h"
 #include "tables/catalogue.h"
@@ -58,6 +59,31 @@ TEST(ManPage, DescribesEveryLetterAndEveryGroupsEncodings) {
         EXPECT_NE(text.find(std::string(".SH ") + section), std::string::npos) << section;
     for (const char* example : {"| iconv -f UTF-16LE -t UTF-8", "| grep ", "| jq "})
         EXPECT_NE(text.find(example), std::string::npos) << example;
+}
+
+TEST(ManPage, DescribesEveryLongOptionAsTheHelpDoes) {
+    const std::string text = page_text();
+    const std::string help = help_text();
+    struct Option {
+        const char* word;  // a word that uses it
+        const char* page;  // its paragraph's head in the page
+        const char* help;  // its line in --help
+    };
+    for (const Option& o : {
+             Option{"--help", ".B --help\n", "      --help "},
+             Option{"--version", ".B --version\n", "      --version "},
+             Option{"--list-encodings", ".B --list-encodings\n", "      --list-encodings "},
+             Option{"--min-length=4", ".BI --min-length= N\n", "      --min-length=N "},
+             Option{"--encodings=utf-8", ".BI --encodings= LIST\n", "      --encodings=LIST "},
+             Option{"--best", ".B --text\\fR, \\fB--best\n", "      --text, --best "},
+         }) {
+        SCOPED_TRACE(o.word);
+        Settings s;
+        EXPECT_EQ(apply_long_option(o.word, s), OptionError{});
+        EXPECT_NE(text.find(std::string(".TP\n") + o.page), std::string::npos);
+        EXPECT_NE(help.find(o.help), std::string::npos);
+    }
+    EXPECT_NE(text.find(".SS Long options"), std::string::npos);
 }
 
 TEST(ManPage, RendersWithManWithoutWarnings) {

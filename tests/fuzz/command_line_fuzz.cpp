@@ -1,5 +1,6 @@
-// The command line on arbitrary bytes of any length: the option parser and
-// get_argument must never crash and must keep their promises.
+// The command line on arbitrary bytes of any length: the option parser, with
+// its long options, and get_argument must never crash and must keep their
+// promises.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "cli/get_argument.h"
+#include "cli/long_options.h"
 #include "cli/option_parser.h"
 #include "platform/platform.h"
 
@@ -40,29 +42,83 @@ void check_arguments(const std::string& text) {
     }
 }
 
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Where the words after the program name begin, as the parser skips it.
+std::size_t program_name_end(const std::string& text) {
+    bool in_quotes = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (in_quotes ? text[i] == '"' : is_blank(text[i])) return i + 1;
+        if (text[i] == '"') in_quotes = true;
+    }
+    return text.size();
+}
+
+// Which bytes lie in a word that is a long option, by the words as the parser
+// meets them: after the program name, separated by blanks and tabs outside
+// double quotes.
+std::vector<bool> in_long_option_words(const std::string& text) {
+    std::vector<bool> in_long(text.size());
+    std::size_t i = program_name_end(text);
+    while (i < text.size()) {
+        if (is_blank(text[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        std::string word;
+        for (bool in_quotes = false; i < text.size() && (in_quotes || !is_blank(text[i])); ++i) {
+            if (text[i] == '"')
+                in_quotes = !in_quotes;
+            else
+                word += text[i];
+        }
+        if (is_long_option(word))
+            for (std::size_t k = start; k < i; ++k) in_long[k] = true;
+    }
+    return in_long;
+}
+
 // The parser rewrites in place: the length stays, and a byte changes only
-// when it was an option word's prefix (to a blank) or one of its letters (to a
-// blank, or to '-' when it becomes the next letter's prefix). What it leaves
-// is a fixed point: parsing it again consumes nothing.
+// when it was an option word's prefix (to a blank), one of its letters (to a
+// blank, or to '-' when it becomes the next letter's prefix), or a byte of a
+// long option (to a blank). What it leaves is a fixed point: parsing it again
+// consumes nothing, and stops at the same long option at fault, if one is;
+// unless parsing stopped where a word of letters went on with '-': "-q-x"
+// leaves "--x", which reads as a long option the second time.
 void check_parser(const std::string& original, bool slash_prefix) {
     std::string text = original;
     Settings settings;
-    parse_options(text, settings, slash_prefix);
+    const OptionError error = parse_options(text, settings, slash_prefix);
     require(text.size() == original.size());
+    require(error.problem == OptionProblem::none || is_long_option(error.option));
+    require(error.closest.size() <= 5);
+    const std::vector<bool> in_long = in_long_option_words(original);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == original[i]) continue;
         Settings scratch;
         const bool letter = apply_option_letter(original[i], scratch);
         const bool prefix = original[i] == '-' || (slash_prefix && original[i] == '/');
-        require((text[i] == ' ' && (letter || prefix)) || (text[i] == '-' && letter));
+        require((text[i] == ' ' && (letter || prefix || in_long[i])) || (text[i] == '-' && letter));
     }
+    require(settings.min_length <= MAX_MIN_LENGTH);
 
     std::string again = text;
     Settings second;
-    parse_options(again, second, slash_prefix);
+    const OptionError second_error = parse_options(again, second, slash_prefix);
+    require(again.size() == text.size());
+    const std::size_t stop = text.find_first_not_of(" \t", program_name_end(text));
+    if (error.problem == OptionProblem::none && stop != std::string::npos &&
+        in_long_option_words(text)[stop]) {
+        check_arguments(again);
+        return;
+    }
     require(again == text);
+    require(second_error == error);
     require(second.banner_counter == 1 && !second.probe_mode && !second.dump_mode &&
-            !second.stdout_mode && !second.multi_file_mode);
+            !second.stdout_mode && !second.multi_file_mode && second.min_length == 0 &&
+            !second.show_help && !second.show_version && !second.list_encodings &&
+            !second.text_mode && !second.best);
     for (bool s : second.selected) require(!s);
     check_arguments(text);
 }

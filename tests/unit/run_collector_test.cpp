@@ -132,5 +132,50 @@ TEST(RunCollector, FileModeStreamsEveryRunFromItsFourthCharacter) {
               (std::vector<Event>{{'o', 5, u"defg"}, {'x', 5, u"h"}, {'o', 5, u"ijkl"}}));
 }
 
+TEST(RunCollector, ShortestRunIsASetting) {
+    // runs of 1, 2, 5 and 256 + 3 characters, apart from each other
+    const std::vector<std::u16string> runs = {u"a", u"bc", u"defgh", letters(259)};
+    struct Case {
+        std::uint32_t min_length;
+        std::vector<std::u16string> blocks;  // the texts written in blocks mode
+    };
+    const std::vector<Case> cases = {
+        {1, {u"a", u"bc", u"defgh", letters(256), letters(259).substr(256)}},
+        {2, {u"bc", u"defgh", letters(256), letters(259).substr(256)}},
+        {5, {u"defgh", letters(256), letters(259).substr(256)}},
+        {6, {letters(256), letters(259).substr(256)}},
+        // a run that fills its buffer is long enough: the rest follows it
+        {256, {letters(256), letters(259).substr(256)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.min_length);
+        RecordingBlocks blocks;
+        RecordingFiles files;
+        RunCollector in_blocks(blocks, c.min_length);
+        RunCollector in_files(files, c.min_length);
+        std::uint64_t at = 0;
+        for (const std::u16string& run : runs) {
+            feed(in_blocks, 4, at, run);
+            feed(in_files, 4, at, run);
+            at += run.size() + 10;
+        }
+        in_blocks.flush();
+        in_files.flush();
+        std::vector<Event> expected;
+        for (const std::u16string& text : c.blocks) expected.push_back({'b', 4, text});
+        EXPECT_EQ(blocks.events, expected);
+        // in file mode a run opens at its min_length-th character and the
+        // rest of it follows one by one
+        std::vector<Event> opened;
+        for (const Event& e : files.events)
+            if (e.kind == 'o') opened.push_back(e);
+        std::vector<Event> expected_opened;
+        for (const std::u16string& run : runs)
+            if (run.size() >= c.min_length)
+                expected_opened.push_back({'o', 4, run.substr(0, c.min_length)});
+        EXPECT_EQ(opened, expected_opened);
+    }
+}
+
 }  // namespace
 }  // namespace velmorat

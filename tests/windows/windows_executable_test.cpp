@@ -449,6 +449,48 @@ void missing_file_and_options() {
                std::wstring(L"no options: ") + arguments);
 }
 
+// Long options begin with "--" here too, among letters that '/' may begin,
+// and lose their quotes as the file name does.
+void long_options() {
+    using velmorat::OptionProblem;
+    const std::string usage = velmorat::usage_text();
+    const auto error = [&](OptionProblem problem, const std::string& option,
+                           const std::string& value = "") {
+        return usage + velmorat::option_error_message({problem, option, value, {}});
+    };
+    const std::u16string iso2022 = u"ISO 2022 Traditional Chinese";
+    struct Case {
+        const wchar_t* arguments;
+        DWORD status;
+        std::string out, err;
+    };
+    for (const Case& c : {
+             Case{L"--help", 0, velmorat::help_text(), ""},
+             Case{L"/q /ds8 --version f", 0, velmorat::version_text(), ""},
+             Case{L"--list-encodings", 0, velmorat::encoding_list_text(), ""},
+             Case{L"/qds8 --min-length=6 f", 0, output_block(UTF8, u"world wide"), ""},
+             Case{L"\"--min-length=6\" /qds8 f", 0, output_block(UTF8, u"world wide"), ""},
+             Case{L"/qds --encodings=\"ISO 2022 Traditional Chinese\",UTF-8 f", 0,
+                  // the strings still open at the end come last first
+                  output_block(iso2022, u"Hello") + output_block(UTF8, u"Hello") +
+                      output_block(UTF8, u"world wide") + output_block(iso2022, u"world wide"),
+                  ""},
+             Case{L"/qds8 --frob f", 2, "", error(OptionProblem::unknown_option, "--frob")},
+             Case{L"-qds8 --min-length=0 f", 2, "",
+                  error(OptionProblem::bad_min_length, "--min-length", "0")},
+             // a name outside ASCII comes back in the ANSI code page
+             Case{L"/qds8 --caf\u00E9 f", 2, "",
+                  error(OptionProblem::unknown_option, ansi(L"--caf\u00E9"))},
+             // "/" begins letters only: "/--help" is no long option
+             Case{L"/qds8 /--help f", 1, "", usage + velmorat::cannot_open_message("/--help")},
+         }) {
+        CaseDir dir;
+        dir.write(L"f", "Hello\nab\nworld wide\n");
+        expect(run(dir, c.arguments), c.status, c.out, c.err,
+               std::wstring(L"long options: ") + c.arguments);
+    }
+}
+
 void reader_closing_the_pipe() {
     // a reader that goes away ends the run, quietly
     CaseDir dir;
@@ -525,6 +567,7 @@ int wmain(int argc, wchar_t** argv) {
     probe_and_dump();
     multi_file_mode();
     missing_file_and_options();
+    long_options();
     reader_closing_the_pipe();
 
     if (failures == 0)

@@ -1,0 +1,84 @@
+#include "cli/long_options.h"
+
+#include <charconv>
+
+#include "cli/encoding_names.h"
+
+namespace velmorat {
+namespace {
+
+// How many names an unknown encoding's message suggests.
+constexpr std::size_t SUGGESTED_NAMES = 5;
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+OptionError problem(OptionProblem kind, std::string_view option, std::string_view value) {
+    return {kind, std::string(option), std::string(value), {}};
+}
+
+OptionError apply_min_length(std::string_view option, std::string_view value, Settings& s) {
+    std::uint32_t n = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (error != std::errc() || end != value.data() + value.size() || n < 1 || n > MAX_MIN_LENGTH)
+        return problem(OptionProblem::bad_min_length, option, value);
+    s.min_length = n;
+    return {};
+}
+
+// Names and numbers separated by commas; each adds its slots. Nothing is
+// selected unless every name is known.
+OptionError apply_encodings(std::string_view option, std::string_view value, Settings& s) {
+    std::vector<int> chosen;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = value.find(',', start);
+        const std::string_view name =
+            trimmed(value.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        if (name.empty()) return problem(OptionProblem::empty_encoding_name, option, value);
+        const std::vector<int> slots = slots_named(name);
+        if (slots.empty()) {
+            OptionError e = problem(OptionProblem::unknown_encoding, option, name);
+            // a number is a slot that does not exist, not a misspelt name
+            if (name.find_first_not_of("0123456789") != std::string_view::npos)
+                e.closest = closest_names(name, SUGGESTED_NAMES);
+            return e;
+        }
+        chosen.insert(chosen.end(), slots.begin(), slots.end());
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    for (int slot : chosen) s.selected[slot] = true;
+    return {};
+}
+
+}  // namespace
+
+OptionError apply_long_option(std::string_view word, Settings& s) {
+    const std::size_t equals = word.find('=');
+    const std::string_view option = word.substr(0, equals);
+    const bool has_value = equals != std::string_view::npos;
+    const std::string_view value = has_value ? word.substr(equals + 1) : std::string_view();
+
+    bool* flag = option == "--help"             ? &s.show_help
+                 : option == "--version"        ? &s.show_version
+                 : option == "--list-encodings" ? &s.list_encodings
+                 : option == "--text"           ? &s.text_mode
+                 : option == "--best"           ? &s.best
+                                                : nullptr;
+    if (flag) {
+        if (has_value) return problem(OptionProblem::unexpected_value, option, value);
+        *flag = true;
+        if (flag == &s.best) s.text_mode = true;
+        return {};
+    }
+    if (option != "--min-length" && option != "--encodings")
+        return problem(OptionProblem::unknown_option, option, value);
+    if (value.empty()) return problem(OptionProblem::missing_value, option, value);
+    return option == "--min-length" ? apply_min_length(option, value, s)
+                                    : apply_encodings(option, value, s);
+}
+
+}  // namespace velmorat

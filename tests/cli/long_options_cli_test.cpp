@@ -1,0 +1,128 @@
+// The long options through the executable: what each one writes and where,
+// its exit status, its errors, and its effect on a scan.
+#include <gtest/gtest.h>
+
+#include "cli/messages.h"
+#include "test_support.h"
+
+namespace velmorat::test {
+namespace {
+
+const std::u16string UTF8_NAME = u"utf-8,Unicode (UTF-8)";
+
+OptionError error_of(OptionProblem problem, const std::string& option,
+                     const std::string& value = "", const std::vector<std::string>& closest = {}) {
+    return {problem, option, value, closest};
+}
+
+TEST(LongOptions, AnswersErrorsAndScansThroughTheExecutable) {
+    TempDir dir;
+    dir.write("f", "Hello\nab\nworld wide\n");
+    const std::string hello = output_block(UTF8_NAME, u"Hello");
+    const std::string world = output_block(UTF8_NAME, u"world wide");
+    const std::string usage = usage_text();
+    using P = OptionProblem;
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;
+    };
+    const std::vector<Case> cases = {
+        // the answers go to standard output, alone: no banner, no scan, no
+        // mode or file needed
+        {{"--help"}, 0, help_text(), ""},
+        {{"--version"}, 0, version_text(), ""},
+        {{"--list-encodings"}, 0, encoding_list_text(), ""},
+        {{"-qds8", "--help", "f"}, 0, help_text(), ""},
+        {{"-d", "--list-encodings", "--version", "f"}, 0, version_text(), ""},
+        {{"--version", "--help"}, 0, help_text(), ""},
+        // an option at fault: the usage text and what was wrong, the banner
+        // unless a "q" came before it
+        {{"--frobnicate", "-qds8", "f"},
+         2,
+         "",
+         banner_text() + usage + option_error_message(error_of(P::unknown_option, "--frobnicate"))},
+        {{"-q", "--help=please"},
+         2,
+         "",
+         usage + option_error_message(error_of(P::unexpected_value, "--help", "please"))},
+        {{"-qds8", "--min-length", "f"},
+         2,
+         "",
+         usage + option_error_message(error_of(P::missing_value, "--min-length"))},
+        {{"-qds8", "--min-length=0", "f"},
+         2,
+         "",
+         usage + option_error_message(error_of(P::bad_min_length, "--min-length", "0"))},
+        {{"-qds8", "--min-length=257", "f"},
+         2,
+         "",
+         usage + option_error_message(error_of(P::bad_min_length, "--min-length", "257"))},
+        {{"-qds", "--encodings=utf8", "f"},
+         2,
+         "",
+         usage + option_error_message(
+                     error_of(P::unknown_encoding, "--encodings", "utf8", {"utf-8", "utf-7"}))},
+        {{"-qds", "--encodings=utf-8,999", "f"},
+         2,
+         "",
+         usage + option_error_message(error_of(P::unknown_encoding, "--encodings", "999"))},
+        {{"-qds", "--encodings=utf-8,", "f"},
+         2,
+         "",
+         usage + option_error_message(error_of(P::empty_encoding_name, "--encodings", "utf-8,"))},
+        // a bare "--" is no end of the options: there is no such option
+        {{"-qds8", "--", "f"},
+         2,
+         "",
+         usage + option_error_message(error_of(P::unknown_option, "--"))},
+        // the scan: options in any order before the file name, none after it
+        {{"-qds", "--encodings=UTF-8", "f"}, 0, hello + world, ""},
+        {{"--encodings=134", "-qds", "f"}, 0, hello + world, ""},
+        {{"-qds8", "--min-length=5", "f"}, 0, hello + world, ""},
+        {{"-qds8", "--min-length=6", "f"}, 0, world, ""},
+        {{"-qds8", "--min-length=2", "f"}, 0, hello + output_block(UTF8_NAME, u"ab") + world, ""},
+        {{"-qds8", "f", "--frobnicate"}, 0, hello + world, ""},
+        {{"-qds8", "--text", "--best", "f"}, 0, hello + world, ""},
+        // one word with blanks, for the one short name that has them
+        {{"-qds", "--encodings=iso 2022 traditional chinese", "f"},
+         0,
+         output_block(u"ISO 2022 Traditional Chinese", u"Hello") +
+             output_block(u"ISO 2022 Traditional Chinese", u"world wide"),
+         ""},
+        // long options alone choose no mode
+        {{"-q", "--min-length=3", "f"}, 2, "", usage + missing_options_message()},
+        {{"-qds8", "--min-length=3"}, 2, "", usage + missing_options_message()},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        const RunResult r = run_velmorat(c.args, dir.path());
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(LongOptions, ShortestRunInEveryOutputMode) {
+    TempDir dir;
+    dir.write("f", "Hello\nab\nworld wide\n");
+    // JSON Lines and UTF-8 blocks
+    const RunResult json = run_velmorat({"-qdj8", "--min-length=6", "f"}, dir.path());
+    EXPECT_EQ(json.out,
+              "{\"offset\":9,\"length\":10,\"encoding\":\"utf-8\",\"name\":\"utf-8,Unicode "
+              "(UTF-8)\",\"text\":\"world wide\"}\n");
+    const RunResult utf8 = run_velmorat({"-qdsou8", "--min-length=1", "f"}, dir.path());
+    EXPECT_EQ(utf8.out,
+              "\n\nutf-8,Unicode (UTF-8) @0x0\nHello\n\nutf-8,Unicode (UTF-8) @0x6\nab"
+              "\n\nutf-8,Unicode (UTF-8) @0x9\nworld wide");
+    // the files of "m" hold only the runs long enough
+    const RunResult files = run_velmorat({"-qdmu8", "--min-length=3", "f"}, dir.path());
+    EXPECT_EQ(files.status, 0);
+    EXPECT_EQ(read_file_bytes(dir.path() / "v_utf-8,Unicode (UTF-8)"),
+              "utf-8,Unicode (UTF-8)\nHello\nworld wide");
+}
+
+}  // namespace
+}  // namespace velmorat::test
