@@ -1,11 +1,11 @@
 #include "engine/fast_engine.h"
 
 #include <algorithm>
-#include <cstring>
 #include <thread>
 
 #include "engine/block_merge.h"
 #include "engine/fast_lane.h"
+#include "engine/input_batch.h"
 #include "engine/run_rules.h"
 #include "engine/worker_pool.h"
 #include "tables/decoder_step.h"
@@ -41,9 +41,7 @@ struct FastEngine::State {
     // Started with the first full batch: a small input (a probe, a short
     // file) is scanned on the calling thread alone, without starting any.
     std::unique_ptr<WorkerPool> pool;
-    std::unique_ptr<std::uint8_t[]> batch{new std::uint8_t[BATCH]};
-    std::size_t batch_size = 0;
-    std::uint64_t batch_position = 0;
+    InputBatch batch{BATCH};
     BlockMerge merge;
     std::vector<bool> file_opened;  // by lane
 
@@ -88,25 +86,16 @@ FastEngine::~FastEngine() = default;
 
 void FastEngine::scan(const std::uint8_t* bytes, std::size_t count, std::uint64_t position) {
     State& s = *state_;
-    while (count > 0) {
-        if (s.batch_size == 0) s.batch_position = position;
-        const std::size_t n = std::min(count, BATCH - s.batch_size);
-        std::memcpy(s.batch.get() + s.batch_size, bytes, n);
-        s.batch_size += n;
-        bytes += n;
-        count -= n;
-        position += n;
-        if (s.batch_size == BATCH) process_batch();
-    }
+    s.batch.add(bytes, count, position, [this] { process_batch(); });
 }
 
 void FastEngine::process_batch() {
     State& s = *state_;
-    if (s.batch_size == 0) return;
-    const std::uint8_t* b = s.batch.get();
-    const std::size_t n = s.batch_size;
-    const std::uint64_t pos0 = s.batch_position;
-    WorkerPool& pool = s.workers(n == BATCH);
+    if (s.batch.size() == 0) return;
+    const std::uint8_t* b = s.batch.data();
+    const std::size_t n = s.batch.size();
+    const std::uint64_t pos0 = s.batch.position();
+    WorkerPool& pool = s.workers(s.batch.is_full());
     pool.run(s.lanes.size(), [&](std::size_t i) {
         FastLane& lane = s.lanes[s.by_cost[i]];
         if (s.files)
@@ -118,7 +107,7 @@ void FastEngine::process_batch() {
         replay_file_actions();
     else
         s.merge.write(s.lane_blocks, pos0, n, *s.blocks, pool);
-    s.batch_size = 0;
+    s.batch.clear();
 }
 
 // Files are independent of each other, so each lane's actions go to its file

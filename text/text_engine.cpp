@@ -1,9 +1,9 @@
 #include "text/text_engine.h"
 
 #include <algorithm>
-#include <cstring>
 #include <thread>
 
+#include "engine/input_batch.h"
 #include "engine/text_decoders.h"
 #include "engine/worker_pool.h"
 #include "text/arbiter.h"
@@ -29,9 +29,7 @@ struct TextEngine::State {
     std::vector<PieceCollector> collectors;  // one per decoder
     unsigned threads;
     std::unique_ptr<WorkerPool> pool;
-    std::unique_ptr<std::uint8_t[]> batch{new std::uint8_t[BATCH]};
-    std::size_t batch_size = 0;
-    std::uint64_t batch_position = 0;
+    InputBatch batch{BATCH};
     Arbiter arbiter;
     std::vector<TextPiece> ready;  // in output order
 
@@ -79,31 +77,22 @@ std::size_t TextEngine::waiting() const { return state_->arbiter.waiting(); }
 
 void TextEngine::scan(const std::uint8_t* bytes, std::size_t count, std::uint64_t position) {
     State& s = *state_;
-    while (count > 0) {
-        if (s.batch_size == 0) s.batch_position = position;
-        const std::size_t n = std::min(count, BATCH - s.batch_size);
-        std::memcpy(s.batch.get() + s.batch_size, bytes, n);
-        s.batch_size += n;
-        bytes += n;
-        count -= n;
-        position += n;
-        if (s.batch_size == BATCH) process_batch();
-    }
+    s.batch.add(bytes, count, position, [this] { process_batch(); });
 }
 
 void TextEngine::process_batch() {
     State& s = *state_;
-    if (s.batch_size == 0) return;
-    const std::uint8_t* b = s.batch.get();
-    const std::size_t n = s.batch_size;
-    const std::uint64_t pos0 = s.batch_position;
+    if (s.batch.size() == 0) return;
+    const std::uint8_t* b = s.batch.data();
+    const std::size_t n = s.batch.size();
+    const std::uint64_t pos0 = s.batch.position();
     const std::uint64_t end = pos0 + n;
-    WorkerPool& pool = s.workers(n == BATCH);
+    WorkerPool& pool = s.workers(s.batch.is_full());
     pool.run(s.decoders.size(), [&](std::size_t d) {
         s.decoders[d].decoder->feed(b, n, pos0, s.collectors[d]);
         if (end > CONTINUATION_REACH) s.collectors[d].end_run_before(end - CONTINUATION_REACH);
     });
-    s.batch_size = 0;
+    s.batch.clear();
     std::uint64_t frontier = end > CONTINUATION_REACH ? end - CONTINUATION_REACH : 0;
     for (const PieceCollector& c : s.collectors) frontier = std::min(frontier, c.open_run_start());
     hand_out(frontier);
