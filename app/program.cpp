@@ -57,6 +57,12 @@ std::unique_ptr<ProgressDisplay> progress_display_for(const Settings& settings,
 }
 
 // What --help, --version and --list-encodings ask for, on standard output.
+std::optional<text::TextOptions> text_options_of(const Settings& settings) {
+    if (!settings.text_mode && !settings.best) return std::nullopt;
+    return text::TextOptions{
+        settings.best, settings.min_length != 0 ? settings.min_length : text::TEXT_MIN_LENGTH};
+}
+
 int write_answer(const std::string& text) {
     const platform::WriteStatus status = platform::write_stdout(text.data(), text.size());
     if (status == platform::WriteStatus::ok) return EXIT_OK;
@@ -91,7 +97,7 @@ int run_program(std::string command_line, bool slash_prefix, std::size_t read_si
         write_message(usage_text() + missing_options_message());
         return EXIT_USAGE;
     }
-    return scan_file(settings, file_name, read_size, std::nullopt);
+    return scan_file(settings, file_name, read_size, text_options_of(settings));
 }
 
 int scan_file(const Settings& settings, const std::string& file_name, std::size_t read_size,

@@ -91,12 +91,17 @@ std::string help_text() {
             std::to_string(MAX_MIN_LENGTH) + " (default 4)",
         "      --encodings=LIST   also select these encodings: short names (any case)",
         "                         or slot numbers, separated by commas",
-        "      --text, --best     taken, for the text mode that is still to come;",
-        "                         they change nothing yet",
+        "      --text             text mode: only strings that read as human text,",
+        "                         trimmed of junk at their edges, each with a score",
+        "                         (default minimum 4 characters)",
+        "      --best             text mode with one string per byte range: the most",
+        "                         plausible encoding wins, the others that read the",
+        "                         same text are listed with it",
     };
     const char* const long_examples[] = {
         "   velmorat -qds --encodings=utf-8,koi8-r,40 anyfile.exe",
         "   velmorat -qdsu8 --min-length=8 anyfile.exe",
+        "   velmorat --best -qdsu0 anyfile.exe",
         "   velmorat --list-encodings",
     };
     return CRLF + lines(USAGE_LINES) + lines(long_options) + lines(EXAMPLE_LINES) +

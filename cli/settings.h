@@ -27,8 +27,7 @@ struct Settings {
     bool show_help = false;                   // --help
     bool show_version = false;                // --version
     bool list_encodings = false;              // --list-encodings
-    // --text and --best (which implies --text) choose the text mode, which is
-    // still to come: for now they are read and change nothing.
+    // --text and --best (which implies --text) choose the text mode.
     bool text_mode = false;
     bool best = false;
 };

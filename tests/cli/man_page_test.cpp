@@ -75,7 +75,8 @@ TEST(ManPage, DescribesEveryLongOptionAsTheHelpDoes) {
              Option{"--list-encodings", ".B --list-encodings\n", "      --list-encodings "},
              Option{"--min-length=4", ".BI --min-length= N\n", "      --min-length=N "},
              Option{"--encodings=utf-8", ".BI --encodings= LIST\n", "      --encodings=LIST "},
-             Option{"--best", ".B --text\\fR, \\fB--best\n", "      --text, --best "},
+             Option{"--text", ".B --text\n", "      --text "},
+             Option{"--best", ".B --best\n", "      --best "},
          }) {
         SCOPED_TRACE(o.word);
         Settings s;

@@ -90,7 +90,8 @@ TEST(Messages, HelpIsTheUsageTextWithTheLongOptions) {
     const std::string long_options = help.substr(cut, long_end - cut);
     for (const char* option :
          {"\r\n      --help ", "\r\n      --version ", "\r\n      --list-encodings ",
-          "\r\n      --min-length=N ", "\r\n      --encodings=LIST ", "\r\n      --text, --best "})
+          "\r\n      --min-length=N ", "\r\n      --encodings=LIST ", "\r\n      --text ",
+          "\r\n      --best "})
         EXPECT_NE(long_options.find(option), std::string::npos) << option;
     EXPECT_NE(long_options.find("N from 1 to 256 (default 4)"), std::string::npos);
     EXPECT_EQ(help.substr(help.size() - RULE.size() - 2), RULE + "\r\n");
