@@ -1,8 +1,10 @@
 #include "text/plausibility.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "tables/unicode_format.h"
+#include "text/letter_model.h"
 #include "text/orthography.h"
 
 namespace velmorat::text {
@@ -22,6 +24,9 @@ struct Counts {
     std::size_t cased = 0, upper = 0;
     std::size_t lonely = 0;  // one-letter words of a script other than Latin
 };
+
+// Where the letter fit halves a score, and how steeply it falls there.
+constexpr double FIT_MIDPOINT = -1.2, FIT_SLOPE = 4.0;
 
 // Longer than the words of nearly any language written with spaces.
 constexpr std::size_t LONG_WORD = 20;
@@ -202,6 +207,14 @@ double east_asian_factor(const Counts& k) {
     return factor * ramp(good / static_cast<double>(cjk), 0.7, 0.97);
 }
 
+// Words whose letter pairs no modelled language has are misread bytes; among
+// readings that all fit, the closer fit weighs more.
+double letter_fit_factor(const char32_t* chars, std::size_t n) {
+    const std::optional<LetterFit> fit = letter_fit(chars, n);
+    if (!fit) return 1.0;
+    return 1.0 / (1.0 + std::exp(-(fit->typicality - FIT_MIDPOINT) * FIT_SLOPE));
+}
+
 }  // namespace
 
 double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n) {
@@ -228,6 +241,7 @@ double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n) 
     }
     if (o.letters >= 12) score *= 1.0 - 0.5 * ramp(0.32 - share(o.vowels, o.letters), 0.0, 0.1);
     score *= east_asian_factor(k);
+    score *= letter_fit_factor(chars, n);
     // A few characters say less than many.
     const double evidence = static_cast<double>(k.letters - k.han - k.kana - k.hangul) +
                             2.0 * static_cast<double>(k.han + k.kana + k.hangul);

@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""Writes the letter model the text judge weighs readings with: how often each
+letter follows another in words of a language, from the localized names,
+month and day names, units and the like of the Common Locale Data Repository
+as Debian's `unicode-cldr-core` package installs it (common/main/LANG.xml).
+
+  unicode/letter_model.txt
+
+  # comments
+  language CODE SCRIPT EVENTS MEAN      one per language; MEAN: the mean log
+                                        probability of its own letter pairs
+  fold UPPER LOWER                      lower case of a capital the models use
+  script SCRIPT                         the letters and pairs below are of its languages
+  letter CP LOGP...                     log P(letter) per language of its script
+  pair CP1 CP2 LOGP...                  log P(CP2 | CP1) per language of the script
+
+Code points are hexadecimal; U+0020 stands for the edges of a word. Values
+are natural logarithms with two decimals, one per language of the script in
+the order of the language lines; an empty value (`-`) is a pair the language
+never showed, which the reader scores as its letter alone, discounted. Only
+pairs seen at least MIN_PAIR times in some language are written.
+
+usage: letter_model.py [CLDR_DIR]   (default /usr/share/unicode/cldr)
+"""
+import collections
+import math
+import os
+import re
+import subprocess
+import sys
+import unicodedata
+import xml.etree.ElementTree as ET
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "unicode", "letter_model.txt")
+
+# The languages the code pages were made for, by script.
+LANGUAGES = {
+    "Latn": "af ca cs cy da de en es et eu fi fo fr ga gl hr hu id is it lt lv ms mt nl nb "
+            "pl pt ro sk sl sq sv sw tr az vi bs",
+    "Cyrl": "ru uk be bg mk sr kk ky mn",
+    "Grek": "el",
+    "Arab": "ar fa ur",
+    "Hebr": "he yi",
+    "Thai": "th",
+    "Deva": "hi mr ne",
+    "Beng": "bn as",
+    "Gujr": "gu",
+    "Guru": "pa",
+    "Orya": "or",
+    "Taml": "ta",
+    "Telu": "te",
+    "Knda": "kn",
+    "Mlym": "ml",
+}
+# Norwegian Bokmål is filed under Norwegian.
+FILES = {"nb": "no"}
+
+# What the repository's values are made of: words, not patterns or symbols.
+SKIP = re.compile(r"(?i)pattern|format|exemplarCharacters|ellipsis|symbols|delimiters|layout|"
+                  r"identity|alias|contextTransform|listPattern|posix|metadata")
+EDGE = 0x20
+LAMBDA = 0.9     # weight of the pair against the letter alone
+MIN_PAIR = 2
+MIN_EVENTS = 20000  # fewer letter pairs than this say too little of a language
+
+
+def package_version():
+    try:
+        return subprocess.run(["dpkg-query", "-W", "-f=${Version}", "unicode-cldr-core"],
+                              capture_output=True, text=True, check=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        return "unknown"
+
+
+def texts(path):
+    out = []
+
+    def walk(e, skipping):
+        skipping = skipping or bool(SKIP.search(e.tag))
+        if not skipping and e.text and e.text.strip() and "{" not in e.text:
+            out.append(e.text.strip())
+        for c in e:
+            walk(c, skipping)
+
+    walk(ET.parse(path).getroot(), False)
+    return out
+
+
+def is_letter(ch):
+    return unicodedata.category(ch)[0] in "LM"
+
+
+def words(text):
+    text = unicodedata.normalize("NFC", text)
+    word = []
+    for ch in text + " ":
+        if is_letter(ch):
+            word.append(ch.lower() if len(ch.lower()) == 1 else ch)
+        elif word:
+            yield word
+            word = []
+
+
+def main():
+    cldr = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unicode/cldr"
+    lines = [
+        "# Letter model of the text judge: letter and letter-pair log probabilities per language",
+        "# from unicode-cldr-core %s (common/main/*.xml), by tables/generator/import/letter_model.py"
+        % package_version(),
+    ]
+    body = []
+    folds = {}
+    for script, codes in LANGUAGES.items():
+        models = []
+        for code in codes.split():
+            letters = collections.Counter()
+            pairs = collections.Counter()
+            for t in texts(os.path.join(cldr, "common", "main", FILES.get(code, code) + ".xml")):
+                for w in words(t):
+                    cps = [EDGE] + [ord(c) for c in w] + [EDGE]
+                    for c in cps[1:-1]:
+                        letters[c] += 1
+                    for a, b in zip(cps, cps[1:]):
+                        pairs[(a, b)] += 1
+            if sum(pairs.values()) < MIN_EVENTS:
+                print("letter_model.py: %s left out, %d letter pairs" % (code, sum(pairs.values())),
+                      file=sys.stderr)
+                continue
+            models.append((code, letters, pairs))
+        # Per language: log P(letter), log P(b | a) with the letter alone mixed in.
+        logp_letter = []
+        logp_pair = []
+        means = []
+        for code, letters, pairs in models:
+            ends = sum(n for (a, b), n in pairs.items() if b == EDGE)
+            n_all = sum(letters.values()) + ends
+            p1 = {c: n / n_all for c, n in letters.items()}
+            p1[EDGE] = ends / n_all
+            starts = collections.Counter()
+            for (a, b), n in pairs.items():
+                starts[a] += n
+            lp = {}
+            for (a, b), n in pairs.items():
+                lp[(a, b)] = math.log(LAMBDA * n / starts[a] + (1 - LAMBDA) * p1[b])
+            mean = sum(n * lp[k] for k, n in pairs.items()) / sum(pairs.values())
+            logp_letter.append({c: math.log(p) for c, p in p1.items()})
+            logp_pair.append(lp)
+            means.append(mean)
+            lines.append("language %s %s %d %.3f" % (code, script, sum(pairs.values()), mean))
+        body.append("script %s" % script)
+        all_letters = sorted(set().union(*[set(d) for d in logp_letter]))
+        for c in all_letters:
+            vals = ["%.2f" % d[c] if c in d else "-" for d in logp_letter]
+            body.append("letter %04X %s" % (c, " ".join(vals)))
+            if c != EDGE:
+                up = chr(c).upper()
+                if len(up) == 1 and up != chr(c) and up.lower() == chr(c):
+                    folds[ord(up)] = c
+        keys = set()
+        for (code, letters, pairs) in models:
+            keys |= {k for k, n in pairs.items() if n >= MIN_PAIR}
+        for k in sorted(keys):
+            vals = ["%.2f" % d[k] if k in d else "-" for d in logp_pair]
+            body.append("pair %04X %04X %s" % (k[0], k[1], " ".join(vals)))
+    for up in sorted(folds):
+        lines.append("fold %04X %04X" % (up, folds[up]))
+    with open(OUT, "w", encoding="ascii", newline="\n") as f:
+        f.write("\n".join(lines + body) + "\n")
+
+
+if __name__ == "__main__":
+    main()

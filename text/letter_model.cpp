@@ -1,0 +1,197 @@
+#include "text/letter_model.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "tables/general_category.h"
+#include "tables/letter_model_data.h"
+#include "tables/unicode_data.h"
+
+namespace velmorat::text {
+namespace {
+
+constexpr char32_t EDGE = 0x20;  // the edges of a word
+// log(1 - 0.9): a pair the language never showed scores as its second letter
+// alone, discounted as the import weighed it.
+constexpr float UNSEEN_PAIR = -2.3026f;
+// A letter the language never showed.
+constexpr float UNSEEN_LETTER = -9.0f;
+constexpr float MISSING = 1.0f;  // "-" in the file: no value
+
+struct ScriptModel {
+    Script script;
+    std::vector<double> means;                             // per language
+    std::unordered_map<char32_t, std::size_t> letters;     // -> offset into values
+    std::unordered_map<std::uint64_t, std::size_t> pairs;  // (a << 21 | b) -> offset
+    std::vector<float> values;
+    std::size_t languages() const { return means.size(); }
+};
+
+struct Model {
+    std::vector<ScriptModel> scripts;
+    std::unordered_map<char32_t, char32_t> folds;
+
+    ScriptModel* find(Script s) {
+        for (ScriptModel& m : scripts)
+            if (m.script == s) return &m;
+        return nullptr;
+    }
+};
+
+std::string_view next_word(std::string_view& line) {
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    const std::size_t end = line.find(' ');
+    const std::string_view word = line.substr(0, end);
+    line.remove_prefix(end == std::string_view::npos ? line.size() : end);
+    return word;
+}
+
+char32_t code_point(std::string_view word) {
+    std::uint32_t cp = 0;
+    std::from_chars(word.data(), word.data() + word.size(), cp, 16);
+    return cp;
+}
+
+Script script_of_code(std::string_view code) {
+    for (std::size_t i = 0; i < SCRIPT_CODES.size(); ++i)
+        if (SCRIPT_CODES[i] == code) return static_cast<Script>(i);
+    return Script::unknown;
+}
+
+void read_values(std::string_view line, ScriptModel& m) {
+    for (std::size_t l = 0; l < m.languages(); ++l) {
+        const std::string_view word = next_word(line);
+        float v = MISSING;
+        if (word != "-") v = std::strtof(std::string(word).c_str(), nullptr);
+        m.values.push_back(v);
+    }
+}
+
+Model read_model() {
+    Model model;
+    std::string_view text = letter_model_text();
+    ScriptModel* current = nullptr;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        const std::string_view kind = next_word(line);
+        if (kind == "language") {
+            next_word(line);
+            const Script s = script_of_code(next_word(line));
+            next_word(line);
+            const double mean = std::strtod(std::string(next_word(line)).c_str(), nullptr);
+            ScriptModel* m = model.find(s);
+            if (!m) m = &model.scripts.emplace_back(ScriptModel{s, {}, {}, {}, {}});
+            m->means.push_back(mean);
+        } else if (kind == "fold") {
+            const char32_t upper = code_point(next_word(line));
+            model.folds[upper] = code_point(next_word(line));
+        } else if (kind == "script") {
+            current = model.find(script_of_code(next_word(line)));
+        } else if ((kind == "letter" || kind == "pair") && current) {
+            const char32_t a = code_point(next_word(line));
+            const std::size_t at = current->values.size();
+            if (kind == "letter") {
+                current->letters.emplace(a, at);
+            } else {
+                const char32_t b = code_point(next_word(line));
+                current->pairs.emplace(std::uint64_t{a} << 21 | b, at);
+            }
+            read_values(line, *current);
+        }
+    }
+    return model;
+}
+
+const Model& model() {
+    static const Model m = read_model();
+    return m;
+}
+
+bool is_mark(GeneralCategory g) {
+    return g == GeneralCategory::nonspacing_mark || g == GeneralCategory::spacing_mark ||
+           g == GeneralCategory::enclosing_mark;
+}
+
+bool letter_like(char32_t c) {
+    const GeneralCategory g = general_category(c);
+    return g <= GeneralCategory::other_letter || is_mark(g);
+}
+
+}  // namespace
+
+std::optional<LetterFit> letter_fit(const char32_t* chars, std::size_t n) {
+    const Model& m = model();
+    // The script most letters are of, among those modelled.
+    std::size_t best_count = 0;
+    const ScriptModel* sm = nullptr;
+    for (const ScriptModel& s : m.scripts) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (script(chars[i]) == s.script) ++count;
+        if (count > best_count) {
+            best_count = count;
+            sm = &s;
+        }
+    }
+    if (!sm) return std::nullopt;
+    const std::size_t languages = sm->languages();
+    thread_local std::vector<double> sums;
+    sums.assign(languages, 0.0);
+    std::size_t pairs = 0;
+    const auto fold = [&](char32_t c) {
+        const auto it = m.folds.find(c);
+        return it == m.folds.end() ? c : it->second;
+    };
+    // Marks belong to the word of the letter before them (Indic vowel signs).
+    const auto of_word = [&](char32_t c) {
+        return letter_like(c) && (script(c) == sm->script ||
+                                  (script(c) == Script::inherited && is_mark(general_category(c))));
+    };
+    const auto add = [&](char32_t a, char32_t b) {
+        ++pairs;
+        const auto p = sm->pairs.find(std::uint64_t{a} << 21 | b);
+        const auto l = sm->letters.find(b);
+        for (std::size_t k = 0; k < languages; ++k) {
+            float v = p != sm->pairs.end() ? sm->values[p->second + k] : MISSING;
+            if (v == MISSING) {
+                const float letter = l != sm->letters.end() ? sm->values[l->second + k] : MISSING;
+                v = UNSEEN_PAIR + (letter == MISSING ? UNSEEN_LETTER : letter);
+            }
+            sums[k] += v;
+        }
+    };
+    std::size_t i = 0;
+    while (i < n) {
+        if (!of_word(chars[i])) {
+            ++i;
+            continue;
+        }
+        char32_t before = EDGE;
+        // Words of another script beside (Latin names in Cyrillic text) stay out.
+        const std::size_t start = i;
+        while (i < n && letter_like(chars[i])) ++i;
+        bool own = true;
+        for (std::size_t j = start; j < i; ++j)
+            if (!of_word(chars[j])) own = false;
+        if (!own) continue;
+        for (std::size_t j = start; j < i; ++j) {
+            const char32_t c = fold(chars[j]);
+            add(before, c);
+            before = c;
+        }
+        add(before, EDGE);
+    }
+    if (pairs == 0) return std::nullopt;
+    double best = -1e30;
+    for (std::size_t k = 0; k < languages; ++k)
+        best = std::max(best, sums[k] / static_cast<double>(pairs) - sm->means[k]);
+    return LetterFit{best, pairs};
+}
+
+}  // namespace velmorat::text

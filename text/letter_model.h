@@ -1,0 +1,23 @@
+// How well a piece's words fit the letter pairs of the language of its script
+// that they fit best: tells "jätettävät" (Finnish read as it was written) from
+// "jõtettõvõt" (the same bytes through another Latin page), which letters and
+// scripts alone cannot. The model is the committed letter_model.txt, made from
+// the locale data of many languages (tables/generator/import/letter_model.py).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+namespace velmorat::text {
+
+struct LetterFit {
+    double typicality;  // mean log probability per letter pair less the language's own mean
+    std::size_t pairs;  // letter pairs it rests on
+};
+
+// The best fit over the languages of the script most of the piece's letters
+// are of; none when no language of that script is modelled or the piece has
+// no letters of it.
+std::optional<LetterFit> letter_fit(const char32_t* chars, std::size_t n);
+
+}  // namespace velmorat::text
