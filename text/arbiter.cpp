@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/encoding_names.h"
+
 namespace velmorat::text {
 namespace {
 
@@ -9,11 +11,34 @@ bool overlap(const TextPiece& a, const TextPiece& b) {
     return a.first_byte <= b.last_byte && b.first_byte <= a.last_byte;
 }
 
+// Valid UTF-8 beyond ASCII is seldom made by chance: its lead and
+// continuation bytes must alternate just so. Where such a reading is text at
+// all, the legacy pages' readings of the same bytes are the mojibake.
+constexpr double UTF8_STRUCTURE = 1.3;
+
+bool beyond_ascii(const std::u16string& text) {
+    return std::any_of(text.begin(), text.end(), [](char16_t c) { return c > 0x7F; });
+}
+
 // What a piece weighs against the others: its plausibility over the bytes it
 // accounts for, so that a short stretch that happens to read well does not
 // cut a long string of another encoding apart.
 double weight(const TextPiece& p) {
-    return p.score * static_cast<double>(p.last_byte - p.first_byte + 1);
+    double w = p.score * static_cast<double>(p.last_byte - p.first_byte + 1);
+    if (p.encoding == UTF8 && beyond_ascii(p.text)) w *= UTF8_STRUCTURE;
+    return w;
+}
+
+// Of readings that weigh the same (the same text from the same bytes, most
+// often), the one named is the encoding most files are written in.
+int naming_rank(int encoding) {
+    constexpr int PREFERRED[] = {UTF8,         US_ASCII,     UTF16LE_ENCODING, WINDOWS_1252,
+                                 WINDOWS_1251, WINDOWS_1250, ISO_8859_1,       ISO_8859_15,
+                                 WINDOWS_1253, WINDOWS_1254, WINDOWS_1257,     ISO_8859_2,
+                                 IBM437,       IBM850};
+    for (std::size_t i = 0; i < std::size(PREFERRED); ++i)
+        if (PREFERRED[i] == encoding) return static_cast<int>(i);
+    return static_cast<int>(std::size(PREFERRED));
 }
 
 bool before_in_bytes(const TextPiece& a, const TextPiece& b) {
@@ -29,6 +54,8 @@ void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out) {
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         const double wa = weight(pieces[a]), wb = weight(pieces[b]);
         if (wa != wb) return wa > wb;
+        const int ra = naming_rank(pieces[a].encoding), rb = naming_rank(pieces[b].encoding);
+        if (ra != rb) return ra < rb;
         return pieces[a].decoder < pieces[b].decoder;
     });
     std::vector<bool> gone(pieces.size());

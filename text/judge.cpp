@@ -115,10 +115,22 @@ constexpr std::size_t FRAGMENT = 3;
 // or a misread word) is most likely the rest of what was cut.
 constexpr std::size_t CUT_FRAGMENT = 2;
 
+// Where a run begins, ASCII signs right before a word are part of the string:
+// "-a", "--verbose", ".BI", "#include", "/usr", "$HOME".
+bool leads_a_word(const CharInfo* info, std::size_t b, std::size_t e) {
+    constexpr std::size_t MOST_SIGNS = 3;
+    std::size_t j = b;
+    while (j < e && j - b < MOST_SIGNS && (info[j].flags & ASCII) &&
+           (info[j].kind == CharKind::punctuation || info[j].kind == CharKind::symbol))
+        ++j;
+    return j > b && j < e && (info[j].kind == CharKind::letter || info[j].kind == CharKind::digit);
+}
+
 // The first character of the piece's text in [b, e), or e. `cut`: the piece
 // begins where a misread byte or word was.
 std::size_t trim_left(const CharInfo* info, std::size_t b, std::size_t e, bool cut) {
     const std::size_t first = b;
+    if (!cut && leads_a_word(info, b, e)) return b;
     while (b < e) {
         const CharInfo& c = info[b];
         if (edge_junk(c) || c.kind == CharKind::closing || c.kind == CharKind::punctuation ||
