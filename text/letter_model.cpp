@@ -118,28 +118,51 @@ bool is_mark(GeneralCategory g) {
            g == GeneralCategory::enclosing_mark;
 }
 
-bool letter_like(char32_t c) {
+// Where a character stands in the words letter_fit scores.
+enum class Place { own, foreign, glued, other };
+
+Place place_of(const char32_t* chars, std::size_t n, std::size_t i, Script own) {
+    const char32_t c = chars[i];
     const GeneralCategory g = general_category(c);
-    return g <= GeneralCategory::other_letter || is_mark(g);
+    if (g <= GeneralCategory::other_letter || is_mark(g)) {
+        const Script s = script(c);
+        if (s == own || (s == Script::inherited && is_mark(g))) return Place::own;
+        if (s == Script::common || s == Script::inherited) return Place::own;
+        return Place::foreign;
+    }
+    // Signs beyond ASCII stuck to a letter are, as often as not, a letter misread.
+    if (c > 0x7F && g != GeneralCategory::space_separator && g < GeneralCategory::control) {
+        const auto letter_at = [&](std::size_t j) {
+            const GeneralCategory h = general_category(chars[j]);
+            return h <= GeneralCategory::other_letter;
+        };
+        if ((i > 0 && letter_at(i - 1)) || (i + 1 < n && letter_at(i + 1))) return Place::glued;
+    }
+    return Place::other;
 }
 
 }  // namespace
 
 std::optional<LetterFit> letter_fit(const char32_t* chars, std::size_t n) {
     const Model& m = model();
-    // The script most letters are of, among those modelled.
-    std::size_t best_count = 0;
+    // The script most letters are of; none when that one is not modelled.
+    thread_local std::vector<std::size_t> counts;
+    counts.assign(SCRIPT_COUNT, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        if (general_category(chars[i]) <= GeneralCategory::other_letter)
+            ++counts[static_cast<std::size_t>(script(chars[i]))];
+    counts[static_cast<std::size_t>(Script::common)] = 0;
+    counts[static_cast<std::size_t>(Script::inherited)] = 0;
+    std::size_t dominant = 0;
+    for (std::size_t s = 1; s < counts.size(); ++s)
+        if (counts[s] > counts[dominant]) dominant = s;
+    if (counts[dominant] == 0) return std::nullopt;
+    const Script own = static_cast<Script>(dominant);
     const ScriptModel* sm = nullptr;
-    for (const ScriptModel& s : m.scripts) {
-        std::size_t count = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            if (script(chars[i]) == s.script) ++count;
-        if (count > best_count) {
-            best_count = count;
-            sm = &s;
-        }
-    }
+    for (const ScriptModel& s : m.scripts)
+        if (s.script == own) sm = &s;
     if (!sm) return std::nullopt;
+
     const std::size_t languages = sm->languages();
     thread_local std::vector<double> sums;
     sums.assign(languages, 0.0);
@@ -147,11 +170,6 @@ std::optional<LetterFit> letter_fit(const char32_t* chars, std::size_t n) {
     const auto fold = [&](char32_t c) {
         const auto it = m.folds.find(c);
         return it == m.folds.end() ? c : it->second;
-    };
-    // Marks belong to the word of the letter before them (Indic vowel signs).
-    const auto of_word = [&](char32_t c) {
-        return letter_like(c) && (script(c) == sm->script ||
-                                  (script(c) == Script::inherited && is_mark(general_category(c))));
     };
     const auto add = [&](char32_t a, char32_t b) {
         ++pairs;
@@ -166,26 +184,46 @@ std::optional<LetterFit> letter_fit(const char32_t* chars, std::size_t n) {
             sums[k] += v;
         }
     };
+    const auto penalty = [&] {
+        ++pairs;
+        for (double& sum : sums) sum += UNSEEN_PAIR + UNSEEN_LETTER;
+    };
+    thread_local std::vector<Place> places;
+    places.resize(n);
+    for (std::size_t i = 0; i < n; ++i) places[i] = place_of(chars, n, i, own);
     std::size_t i = 0;
     while (i < n) {
-        if (!of_word(chars[i])) {
+        if (places[i] == Place::other) {
             ++i;
             continue;
         }
-        char32_t before = EDGE;
-        // Words of another script beside (Latin names in Cyrillic text) stay out.
         const std::size_t start = i;
-        while (i < n && letter_like(chars[i])) ++i;
-        bool own = true;
-        for (std::size_t j = start; j < i; ++j)
-            if (!of_word(chars[j])) own = false;
-        if (!own) continue;
+        std::size_t own_letters = 0, foreign = 0;
+        for (; i < n && places[i] != Place::other; ++i) {
+            own_letters += places[i] == Place::own && !is_mark(general_category(chars[i]));
+            foreign += places[i] == Place::foreign;
+        }
+        // A word of another script (a Latin name in Cyrillic text) says
+        // nothing of this one; a lone foreign letter or mark is a misread byte.
+        if (own_letters == 0) {
+            if (foreign >= 2 && foreign == i - start) continue;
+            for (std::size_t j = start; j < i; ++j) penalty();
+            continue;
+        }
+        char32_t before = EDGE;
         for (std::size_t j = start; j < i; ++j) {
+            if (places[j] != Place::own) {
+                penalty();
+                before = EDGE;
+                continue;
+            }
+            // Combining marks (windows-1258 writes its tones so) ride on their letter.
+            if (is_mark(general_category(chars[j]))) continue;
             const char32_t c = fold(chars[j]);
             add(before, c);
             before = c;
         }
-        add(before, EDGE);
+        if (before != EDGE) add(before, EDGE);
     }
     if (pairs == 0) return std::nullopt;
     double best = -1e30;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tables/unicode_format.h"
+#include "text/judge.h"
 #include "text/letter_model.h"
 #include "text/orthography.h"
 
@@ -221,7 +222,7 @@ double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n) 
     const Counts k = count(info, n);
     const std::size_t shown = n - k.spaces - k.line_ends;
     if (k.letters == 0 || shown == 0) return 0.0;
-    double score = ramp(share(k.letters + k.marks, shown), 0.45, 0.8);
+    double score = ramp(share(k.letters + k.marks, shown), 0.3, 0.6);
     score *= 1.0 - ramp(share(k.symbols, shown), 0.0, 0.25);
     // Mostly capitals: now and then real (a heading, a message), more often a
     // page whose cases lie the other way round (KOI8-R and windows-1251).
@@ -241,7 +242,8 @@ double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n) 
     }
     if (o.letters >= 12) score *= 1.0 - 0.5 * ramp(0.32 - share(o.vowels, o.letters), 0.0, 0.1);
     score *= east_asian_factor(k);
-    score *= letter_fit_factor(chars, n);
+    // The letter fit only ever lowers a score: pieces already out are spared it.
+    if (score >= KEEP_SCORE) score *= letter_fit_factor(chars, n);
     // A few characters say less than many.
     const double evidence = static_cast<double>(k.letters - k.han - k.kana - k.hangul) +
                             2.0 * static_cast<double>(k.han + k.kana + k.hangul);
