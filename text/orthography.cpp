@@ -81,12 +81,19 @@ int vowel(char32_t c) {
     return -1;
 }
 
+bool small_letter(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 0xDF && c <= 0xFF && c != 0xF7) ||
+           (c >= 0x0430 && c <= 0x045F) || (c >= 0x03AC && c <= 0x03CE) ||
+           (c >= 0x0100 && c <= 0x017F && (c & 1));
+}
+
 }  // namespace
 
 Orthography orthography(const char32_t* chars, std::size_t n) {
     Orthography o;
     std::size_t& faults = o.faults;
     std::size_t greek_run = 0, word = 0, word_vowels = 0;
+    bool word_lower = false;  // capitals alone are an acronym (HTML, SQL), vowels or not
     bool greek_accent = false;
     for (std::size_t i = 0; i < n; ++i) {
         const char32_t c = chars[i];
@@ -97,9 +104,11 @@ Orthography orthography(const char32_t* chars, std::size_t n) {
             o.vowels += static_cast<std::size_t>(v);
             ++word;
             word_vowels += static_cast<std::size_t>(v);
+            word_lower = word_lower || small_letter(c);
             if (vowel(after) < 0) {
-                if (word >= VOWELLESS_WORD && word_vowels == 0) ++faults;
+                if (word >= VOWELLESS_WORD && word_vowels == 0 && word_lower) ++faults;
                 word = word_vowels = 0;
+                word_lower = false;
             }
         }
         if (greek_lower(c)) {
