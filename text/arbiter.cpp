@@ -29,6 +29,11 @@ double weight(const TextPiece& p) {
     return w;
 }
 
+bool misaligned(const TextPiece& p) {
+    return (p.encoding == UTF16LE_ENCODING || p.encoding == UTF16BE_ENCODING) &&
+           (p.first_byte & 1) != 0;
+}
+
 // Of readings that weigh the same (the same text from the same bytes, most
 // often), the one named is the encoding most files are written in.
 int naming_rank(int encoding) {
@@ -54,6 +59,10 @@ void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out) {
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         const double wa = weight(pieces[a]), wb = weight(pieces[b]);
         if (wa != wb) return wa > wb;
+        // Compilers align UTF-16 strings to two bytes: of the two readings of
+        // one string, a byte apart, the aligned one is the string.
+        const bool oa = misaligned(pieces[a]), ob = misaligned(pieces[b]);
+        if (oa != ob) return ob;
         const int ra = naming_rank(pieces[a].encoding), rb = naming_rank(pieces[b].encoding);
         if (ra != rb) return ra < rb;
         return pieces[a].decoder < pieces[b].decoder;

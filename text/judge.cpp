@@ -226,6 +226,8 @@ std::size_t trim_right(const CharInfo* info, std::size_t b, std::size_t e, bool 
     return b;
 }
 
+bool is_terminator(char32_t c) { return c < 0x20; }
+
 struct Judge {
     const char32_t* chars;
     const CharInfo* info;
@@ -246,7 +248,9 @@ struct Judge {
     // being of one writing system, dropping misread words.
     void segment(std::size_t b, std::size_t e) {
         std::size_t start = b;
-        bool cut = b > 0;
+        // A control character (NUL most often) ends strings in files; a
+        // character that cannot be text is a misread byte, which cuts.
+        bool cut = b > 0 && !is_terminator(chars[b - 1]);
         Systems piece_systems;
         std::size_t i = b;
         while (i < e) {
@@ -293,7 +297,7 @@ struct Judge {
                 piece_systems = word;
             }
         }
-        piece(start, e, cut, e < run_end);
+        piece(start, e, cut, e < run_end && !is_terminator(chars[e]));
     }
 };
 
