@@ -24,11 +24,12 @@ constexpr std::uint32_t BLOCK_SIZE = 1U << BLOCK_SHIFT;
 
 // The frequently used characters of the East Asian national standards, as
 // UnicodeClass::frequent bits.
-constexpr std::uint8_t FREQUENT_GB2312 = 1;      // GB 2312 level 1 hanzi (rows 16-55)
-constexpr std::uint8_t FREQUENT_BIG5 = 2;        // Big5 level 1 hanzi (A440-C67E)
-constexpr std::uint8_t FREQUENT_JIS = 4;         // JIS X 0208 level 1 kanji (rows 16-47)
-constexpr std::uint8_t FREQUENT_KSX_HANGUL = 8;  // KS X 1001 Hangul syllables (rows 16-40)
-constexpr std::uint8_t FREQUENT_KSX_HANJA = 16;  // KS X 1001 hanja (rows 42-93)
+constexpr std::uint8_t FREQUENT_GB2312 = 1;       // GB 2312 level 1 hanzi (rows 16-55)
+constexpr std::uint8_t FREQUENT_BIG5 = 2;         // Big5 level 1 hanzi (A440-C67E)
+constexpr std::uint8_t FREQUENT_JIS = 4;          // JIS X 0208 level 1 kanji (rows 16-47)
+constexpr std::uint8_t FREQUENT_KSX_HANGUL = 8;   // KS X 1001 Hangul syllables (rows 16-40)
+constexpr std::uint8_t FREQUENT_KSX_HANJA = 16;   // KS X 1001 hanja (rows 42-93)
+constexpr std::uint8_t FREQUENT_COMMON_HAN = 32;  // the most used of Chinese, and the Joyo kanji
 
 struct UnicodeBlobHeader {
     char magic[8];

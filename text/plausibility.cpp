@@ -19,7 +19,7 @@ struct Counts {
     std::size_t glued = 0;            // a symbol, punctuation or foreign letter inside a word
     std::size_t rare_east_asian = 0;  // Han or Hangul beyond the first levels
     std::size_t latin = 0, latin_beyond_ascii = 0, other = 0;
-    std::size_t han = 0, han_gb = 0, han_big5 = 0, han_jis = 0, han_ksx = 0;
+    std::size_t han = 0, han_gb = 0, han_big5 = 0, han_jis = 0, han_ksx = 0, han_common = 0;
     std::size_t kana = 0, halfwidth = 0, hangul = 0, hangul_ksx = 0;
     std::size_t spaces_between_han = 0;
     std::size_t cased = 0, upper = 0;
@@ -118,6 +118,7 @@ Counts count(const CharInfo* info, std::size_t n) {
                         if (c.frequent & FREQUENT_BIG5) ++k.han_big5;
                         if (c.frequent & FREQUENT_JIS) ++k.han_jis;
                         if (c.frequent & FREQUENT_KSX_HANJA) ++k.han_ksx;
+                        if (c.frequent & FREQUENT_COMMON_HAN) ++k.han_common;
                         break;
                     case Family::kana:
                         ++k.kana;
@@ -163,6 +164,14 @@ Counts count(const CharInfo* info, std::size_t n) {
                     !(info[i - 1].flags & UNSPACED)) {
                     ++k.glued;
                 }
+                // A bracket between two kana or two Han ("シングルユ〖ザ"):
+                // scripts without spaces set brackets round words, not in them.
+                if ((c.kind == CharKind::opening || c.kind == CharKind::closing) && i > 0 &&
+                    i + 1 < n && info[i - 1].kind == CharKind::letter &&
+                    info[i + 1].kind == CharKind::letter && (info[i - 1].flags & UNSPACED) &&
+                    info[i - 1].family == info[i + 1].family) {
+                    ++k.glued;
+                }
                 break;
             default:
                 break;
@@ -198,10 +207,13 @@ double east_asian_factor(const Counts& k) {
         }
     } else if (k.kana > 0) {
         good = static_cast<double>(k.kana - k.halfwidth) + 0.5 * static_cast<double>(k.halfwidth) +
-               static_cast<double>(k.han_jis);
+               static_cast<double>(std::min(k.han_jis, k.han_common));
     } else {
         // Simplified or traditional, not both.
         good = static_cast<double>(std::max(k.han_gb, k.han_big5));
+        // Misread bytes fall on a level's characters about evenly; text
+        // keeps to the common few (a fifth of a level against nine in ten).
+        if (k.han >= 3) factor *= ramp(share(k.han_common, k.han), 0.5, 0.8);
         // Chinese puts no spaces between its characters.
         factor *= 1.0 - ramp(share(k.spaces_between_han, k.han), 0.03, 0.2);
     }

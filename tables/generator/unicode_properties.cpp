@@ -26,9 +26,9 @@ constexpr std::size_t SCRIPT_RANGES = 1657;
 constexpr std::size_t EXTENSION_RANGES = 121;
 constexpr std::size_t ASSIGNED_CODE_POINTS =
     149251;  // neither Cn nor Co nor Cs: 149186 + 65 controls
-constexpr std::size_t CLASSES = 743;
+constexpr std::size_t CLASSES = 759;
 constexpr std::size_t SETS = 218;
-constexpr std::size_t BLOCKS = 527;
+constexpr std::size_t BLOCKS = 528;
 
 struct FrequentSet {
     const char* name;
@@ -49,6 +49,8 @@ const FrequentSet FREQUENT_SETS[] = {
 // Big5 level 1 is one range of double-byte codes, trails 40-7E and A1-FE.
 constexpr std::uint16_t BIG5_LEVEL1_FIRST = 0xA440, BIG5_LEVEL1_LAST = 0xC67E;
 constexpr std::size_t BIG5_LEVEL1_COUNT = 5401;
+// The common Han list of import/common_han.py, from unicode-data 15.0.0.
+constexpr std::size_t COMMON_HAN_COUNT = 2809;
 
 struct Known {
     char32_t cp;
@@ -75,11 +77,14 @@ const Known KNOWN[] = {
     {0x3042,   "Lo", "Hira", "Hira",           0},
     {0x30FC,   "Lm", "Zyyy", "Hira Kana",      0},
     {0x4E00,   "Lo", "Hani", "Hani",           FREQUENT_GB2312 | FREQUENT_BIG5 | FREQUENT_JIS |
-                                               FREQUENT_KSX_HANJA},
-    {0x4E2A,   "Lo", "Hani", "Hani",           FREQUENT_GB2312},   // 个
-    {0x4F53,   "Lo", "Hani", "Hani",           FREQUENT_GB2312 | FREQUENT_JIS},     // 体
-    {0x500B,   "Lo", "Hani", "Hani",           FREQUENT_BIG5 | FREQUENT_JIS | FREQUENT_KSX_HANJA},
-    {0x570B,   "Lo", "Hani", "Hani",           FREQUENT_BIG5 | FREQUENT_KSX_HANJA},  // 國
+                                               FREQUENT_KSX_HANJA | FREQUENT_COMMON_HAN},
+    {0x4E2A,   "Lo", "Hani", "Hani",           FREQUENT_GB2312 | FREQUENT_COMMON_HAN},   // 个
+    {0x4F53,   "Lo", "Hani", "Hani",           FREQUENT_GB2312 | FREQUENT_JIS |
+                                               FREQUENT_COMMON_HAN},                // 体
+    {0x500B,   "Lo", "Hani", "Hani",           FREQUENT_BIG5 | FREQUENT_JIS | FREQUENT_KSX_HANJA |
+                                               FREQUENT_COMMON_HAN},
+    {0x570B,   "Lo", "Hani", "Hani",           FREQUENT_BIG5 | FREQUENT_KSX_HANJA |
+                                               FREQUENT_COMMON_HAN},                // 國
     {0x9F98,   "Lo", "Hani", "Hani",           0},
     {0xAC00,   "Lo", "Hang", "Hang",           FREQUENT_KSX_HANGUL},
     {0xAC02,   "Lo", "Hang", "Hang",           0},
@@ -200,6 +205,27 @@ void mark_big5(Properties& p) {
     require_count("Big5 level 1", "characters", BIG5_LEVEL1_COUNT, count);
 }
 
+// The committed list of common Han (import/common_han.py): one code point a
+// line, ascending, comments first.
+void mark_common_han(Properties& p, const std::filesystem::path& path) {
+    std::ifstream in(path);
+    require(static_cast<bool>(in), DATA, "cannot read " + path.string());
+    std::string line;
+    std::uint32_t last = 0;
+    std::size_t count = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::uint32_t cp = parse_hex(line, path.string());
+        require(cp > last, DATA, "common Han out of order at " + line);
+        require(p.script[cp] == static_cast<std::uint8_t>(Script::han), DATA,
+                "common Han not of Han script: " + line);
+        p.frequent[cp] |= FREQUENT_COMMON_HAN;
+        last = cp;
+        ++count;
+    }
+    require_count("common Han", "characters", COMMON_HAN_COUNT, count);
+}
+
 Properties read_properties(const std::filesystem::path& dir) {
     Properties p;
     p.category.resize(CODE_POINT_COUNT);
@@ -224,6 +250,7 @@ Properties read_properties(const std::filesystem::path& dir) {
     }
     for (const FrequentSet& f : FREQUENT_SETS) mark_frequent(p, f);
     mark_big5(p);
+    mark_common_han(p, dir / "common_han.txt");
     for (std::uint32_t cp = 0; cp < CODE_POINT_COUNT; ++cp) {
         require(!p.frequent[cp] || p.script[cp] == static_cast<std::uint8_t>(Script::han) ||
                     p.script[cp] == static_cast<std::uint8_t>(Script::hangul),

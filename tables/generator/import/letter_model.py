@@ -62,6 +62,7 @@ SKIP = re.compile(r"(?i)pattern|format|exemplarCharacters|ellipsis|symbols|delim
 EDGE = 0x20
 LAMBDA = 0.9     # weight of the pair against the letter alone
 MIN_PAIR = 2
+UNSEEN_LETTER = -9.0  # log P of a letter the language never showed, as the reader takes it
 MIN_EVENTS = 20000  # fewer letter pairs than this say too little of a language
 
 
@@ -102,6 +103,48 @@ def words(text):
             word = []
 
 
+def count(items):
+    letters = collections.Counter()
+    pairs = collections.Counter()
+    for t in items:
+        for w in words(t):
+            cps = [EDGE] + [ord(c) for c in w] + [EDGE]
+            for c in cps[1:-1]:
+                letters[c] += 1
+            for a, b in zip(cps, cps[1:]):
+                pairs[(a, b)] += 1
+    return letters, pairs
+
+
+def model_of(letters, pairs):
+    """log P(letter) and log P(b | a), the pair mixed with the letter alone."""
+    ends = sum(n for (a, b), n in pairs.items() if b == EDGE)
+    n_all = sum(letters.values()) + ends
+    p1 = {c: n / n_all for c, n in letters.items()}
+    p1[EDGE] = ends / n_all
+    starts = collections.Counter()
+    for (a, b), n in pairs.items():
+        starts[a] += n
+    # Pairs seen once say little and would double the file: they fall back
+    # on the letter alone, here as in the reader.
+    lp = {(a, b): math.log(LAMBDA * n / starts[a] + (1 - LAMBDA) * p1[b])
+          for (a, b), n in pairs.items() if n >= MIN_PAIR}
+    return {c: math.log(p) for c, p in p1.items()}, lp
+
+
+def mean_logp(model, pairs):
+    """The mean log probability of the pairs as the reader scores them."""
+    logp_letter, logp_pair = model
+    total = 0.0
+    for k, n in pairs.items():
+        if k in logp_pair:
+            v = logp_pair[k]
+        else:
+            v = math.log(1 - LAMBDA) + logp_letter.get(k[1], UNSEEN_LETTER)
+        total += n * v
+    return total / sum(pairs.values())
+
+
 def main():
     cldr = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unicode/cldr"
     lines = [
@@ -114,40 +157,21 @@ def main():
     for script, codes in LANGUAGES.items():
         models = []
         for code in codes.split():
-            letters = collections.Counter()
-            pairs = collections.Counter()
-            for t in texts(os.path.join(cldr, "common", "main", FILES.get(code, code) + ".xml")):
-                for w in words(t):
-                    cps = [EDGE] + [ord(c) for c in w] + [EDGE]
-                    for c in cps[1:-1]:
-                        letters[c] += 1
-                    for a, b in zip(cps, cps[1:]):
-                        pairs[(a, b)] += 1
+            items = texts(os.path.join(cldr, "common", "main", FILES.get(code, code) + ".xml"))
+            halves = [count(items[0::2]), count(items[1::2])]
+            letters, pairs = count(items)
             if sum(pairs.values()) < MIN_EVENTS:
                 print("letter_model.py: %s left out, %d letter pairs" % (code, sum(pairs.values())),
                       file=sys.stderr)
                 continue
-            models.append((code, letters, pairs))
-        # Per language: log P(letter), log P(b | a) with the letter alone mixed in.
-        logp_letter = []
-        logp_pair = []
-        means = []
-        for code, letters, pairs in models:
-            ends = sum(n for (a, b), n in pairs.items() if b == EDGE)
-            n_all = sum(letters.values()) + ends
-            p1 = {c: n / n_all for c, n in letters.items()}
-            p1[EDGE] = ends / n_all
-            starts = collections.Counter()
-            for (a, b), n in pairs.items():
-                starts[a] += n
-            lp = {}
-            for (a, b), n in pairs.items():
-                lp[(a, b)] = math.log(LAMBDA * n / starts[a] + (1 - LAMBDA) * p1[b])
-            mean = sum(n * lp[k] for k, n in pairs.items()) / sum(pairs.values())
-            logp_letter.append({c: math.log(p) for c, p in p1.items()})
-            logp_pair.append(lp)
-            means.append(mean)
-            lines.append("language %s %s %d %.3f" % (code, script, sum(pairs.values()), mean))
+            # The mean a text of the language scores: each half of the data
+            # scored by a model of the other half, as new text is.
+            mean = sum(mean_logp(model_of(*halves[1 - h]), halves[h][1]) for h in (0, 1)) / 2
+            models.append((code, model_of(letters, pairs), mean, sum(pairs.values())))
+        logp_letter = [m[1][0] for m in models]
+        logp_pair = [m[1][1] for m in models]
+        for code, _, mean, events in models:
+            lines.append("language %s %s %d %.3f" % (code, script, events, mean))
         body.append("script %s" % script)
         all_letters = sorted(set().union(*[set(d) for d in logp_letter]))
         for c in all_letters:
@@ -158,8 +182,8 @@ def main():
                 if len(up) == 1 and up != chr(c) and up.lower() == chr(c):
                     folds[ord(up)] = c
         keys = set()
-        for (code, letters, pairs) in models:
-            keys |= {k for k, n in pairs.items() if n >= MIN_PAIR}
+        for d in logp_pair:
+            keys |= set(d)
         for k in sorted(keys):
             vals = ["%.2f" % d[k] if k in d else "-" for d in logp_pair]
             body.append("pair %04X %04X %s" % (k[0], k[1], " ".join(vals)))
