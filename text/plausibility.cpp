@@ -27,7 +27,7 @@ struct Counts {
 };
 
 // Where the letter fit halves a score, and how steeply it falls there.
-constexpr double FIT_MIDPOINT = -1.2, FIT_SLOPE = 4.0;
+constexpr double FIT_MIDPOINT = -1.6, FIT_SLOPE = 3.0;
 
 // Longer than the words of nearly any language written with spaces.
 constexpr std::size_t LONG_WORD = 20;
@@ -259,7 +259,7 @@ double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n) 
     // A few characters say less than many.
     const double evidence = static_cast<double>(k.letters - k.han - k.kana - k.hangul) +
                             2.0 * static_cast<double>(k.han + k.kana + k.hangul);
-    score *= 0.45 + 0.55 * std::min(1.0, evidence / 12.0);
+    score *= 0.3 + 0.7 * std::min(1.0, evidence / 14.0);
     return std::clamp(score, 0.0, 1.0);
 }
 
