@@ -159,9 +159,12 @@ Counts count(const CharInfo* info, std::size_t n) {
             case CharKind::opening:
             case CharKind::closing:
                 if (c.kind == CharKind::symbol) ++k.symbols;
+                // ASCII signs after ASCII letters are technical text, not a misread
+                // byte: "--size=N", "ld.so", "bug@gnu.org", "a/b".
                 if (!(c.flags & WORD_GLUE) && i > 0 && i + 1 < n &&
                     info[i - 1].kind == CharKind::letter && info[i + 1].kind == CharKind::letter &&
-                    !(info[i - 1].flags & UNSPACED)) {
+                    !(info[i - 1].flags & UNSPACED) &&
+                    !((c.flags & ASCII) && (info[i - 1].flags & ASCII))) {
                     ++k.glued;
                 }
                 // A bracket between two kana or two Han ("シングルユ〖ザ"):
@@ -215,7 +218,8 @@ double east_asian_factor(const Counts& k) {
         // keeps to the common few (a fifth of a level against nine in ten).
         if (k.han >= 3) factor *= ramp(share(k.han_common, k.han), 0.5, 0.8);
         // Chinese puts no spaces between its characters.
-        factor *= 1.0 - ramp(share(k.spaces_between_han, k.han), 0.03, 0.2);
+        // (but translations set spaces round words now and then).
+        factor *= 1.0 - 0.5 * ramp(share(k.spaces_between_han, k.han), 0.1, 0.4);
     }
     return factor * ramp(good / static_cast<double>(cjk), 0.7, 0.97);
 }
