@@ -21,10 +21,14 @@ constexpr float UNSEEN_PAIR = -2.3026f;
 // A letter the language never showed.
 constexpr float UNSEEN_LETTER = -9.0f;
 constexpr float MISSING = 1.0f;  // "-" in the file: no value
+constexpr double OUTSIDE_ALPHABET = -4.0;
 
 struct ScriptModel {
     Script script;
-    std::vector<double> means;                             // per language
+    std::vector<double> means;       // per language
+    std::vector<std::string> codes;  // per language
+    // Per letter, a bit per language whose alphabet has it.
+    std::unordered_map<char32_t, std::uint64_t> alphabets;
     std::unordered_map<char32_t, std::size_t> letters;     // -> offset into values
     std::unordered_map<std::uint64_t, std::size_t> pairs;  // (a << 21 | b) -> offset
     std::vector<float> values;
@@ -81,13 +85,23 @@ Model read_model() {
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         const std::string_view kind = next_word(line);
         if (kind == "language") {
-            next_word(line);
+            const std::string_view code = next_word(line);
             const Script s = script_of_code(next_word(line));
             next_word(line);
             const double mean = std::strtod(std::string(next_word(line)).c_str(), nullptr);
             ScriptModel* m = model.find(s);
-            if (!m) m = &model.scripts.emplace_back(ScriptModel{s, {}, {}, {}, {}});
+            if (!m) m = &model.scripts.emplace_back(ScriptModel{s, {}, {}, {}, {}, {}, {}});
             m->means.push_back(mean);
+            m->codes.emplace_back(code);
+        } else if (kind == "alphabet") {
+            const std::string_view code = next_word(line);
+            for (ScriptModel& sm : model.scripts) {
+                for (std::size_t k = 0; k < sm.codes.size(); ++k) {
+                    if (sm.codes[k] != code) continue;
+                    for (std::string_view w = next_word(line); !w.empty(); w = next_word(line))
+                        sm.alphabets[code_point(w)] |= std::uint64_t{1} << k;
+                }
+            }
         } else if (kind == "fold") {
             const char32_t upper = code_point(next_word(line));
             model.folds[upper] = code_point(next_word(line));
@@ -184,6 +198,15 @@ std::optional<LetterFit> letter_fit(const char32_t* chars, std::size_t n) {
             sums[k] += v;
         }
     };
+    // A letter its language does not write ("se č usata" is no Italian) costs
+    // that language, whatever the pairs say: the locale data has few of the
+    // little words of running text.
+    const auto outside_alphabet = [&](char32_t c) {
+        const auto it = sm->alphabets.find(c);
+        const std::uint64_t in = it == sm->alphabets.end() ? 0 : it->second;
+        for (std::size_t k = 0; k < languages; ++k)
+            if (!(in >> k & 1)) sums[k] += OUTSIDE_ALPHABET;
+    };
     const auto penalty = [&] {
         ++pairs;
         for (double& sum : sums) sum += UNSEEN_PAIR + UNSEEN_LETTER;
@@ -221,6 +244,7 @@ std::optional<LetterFit> letter_fit(const char32_t* chars, std::size_t n) {
             if (is_mark(general_category(chars[j]))) continue;
             const char32_t c = fold(chars[j]);
             add(before, c);
+            outside_alphabet(c);
             before = c;
         }
         if (before != EDGE) add(before, EDGE);

@@ -9,6 +9,8 @@ as Debian's `unicode-cldr-core` package installs it (common/main/LANG.xml).
   # comments
   language CODE SCRIPT EVENTS MEAN      one per language; MEAN: the mean log
                                         probability of its own letter pairs
+  alphabet CODE CP...                   the letters of a language (its main exemplar
+                                        characters, and a to z for the Latin script)
   fold UPPER LOWER                      lower case of a capital the models use
   script SCRIPT                         the letters and pairs below are of its languages
   letter CP LOGP...                     log P(letter) per language of its script
@@ -103,6 +105,24 @@ def words(text):
             word = []
 
 
+def alphabet(path, script):
+    """The main exemplar characters of a locale file: single letters only."""
+    root = ET.parse(path).getroot()
+    letters = set()
+    for e in root.iter("exemplarCharacters"):
+        if e.get("type") is None and e.text:
+            text = re.sub(r"\{[^}]*\}", " ", e.text.strip()[1:-1])
+            text = re.sub(r"\\u([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
+            for item in text.split():
+                if len(item) == 3 and item[1] == "-":
+                    letters.update(chr(c) for c in range(ord(item[0]), ord(item[2]) + 1))
+                elif len(item) == 1:
+                    letters.add(item)
+    if script == "Latn":
+        letters.update(chr(c) for c in range(ord("a"), ord("z") + 1))
+    return sorted(ord(unicodedata.normalize("NFC", c)) for c in letters if is_letter(c))
+
+
 def count(items):
     letters = collections.Counter()
     pairs = collections.Counter()
@@ -153,6 +173,7 @@ def main():
         % package_version(),
     ]
     body = []
+    alphabets = []
     folds = {}
     for script, codes in LANGUAGES.items():
         models = []
@@ -168,6 +189,9 @@ def main():
             # scored by a model of the other half, as new text is.
             mean = sum(mean_logp(model_of(*halves[1 - h]), halves[h][1]) for h in (0, 1)) / 2
             models.append((code, model_of(letters, pairs), mean, sum(pairs.values())))
+            alphabets.append("alphabet %s %s" % (code, " ".join(
+                "%04X" % c for c in alphabet(os.path.join(
+                    cldr, "common", "main", FILES.get(code, code) + ".xml"), script))))
         logp_letter = [m[1][0] for m in models]
         logp_pair = [m[1][1] for m in models]
         for code, _, mean, events in models:
@@ -187,6 +211,7 @@ def main():
         for k in sorted(keys):
             vals = ["%.2f" % d[k] if k in d else "-" for d in logp_pair]
             body.append("pair %04X %04X %s" % (k[0], k[1], " ".join(vals)))
+    lines.extend(alphabets)
     for up in sorted(folds):
         lines.append("fold %04X %04X" % (up, folds[up]))
     with open(OUT, "w", encoding="ascii", newline="\n") as f:
