@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "tables/unicode_format.h"
 #include "text/judge.h"
@@ -25,6 +26,10 @@ struct Counts {
     std::size_t cased = 0, upper = 0;
     std::size_t lonely = 0;  // one-letter words of a script other than Latin
 };
+
+// The letter fit (per pair) that weighs as much as no letter model at all:
+// readings fitting better gain against the East Asian and other scripts'.
+constexpr double FIT_NEUTRAL = -1.0;
 
 // Where the letter fit halves a score, and how steeply it falls there.
 constexpr double FIT_MIDPOINT = -1.6, FIT_SLOPE = 3.0;
@@ -51,7 +56,11 @@ bool by_letter_any(const CharInfo* before, const CharInfo* after) {
 
 bool cased(const CharInfo& c) { return (c.flags & (UPPER | LOWER)) != 0; }
 
-Counts count(const CharInfo* info, std::size_t n) {
+bool technical_sign(char32_t c) {
+    return std::u32string_view(U"=./_@:-+~#&%").find(c) != std::u32string_view::npos;
+}
+
+Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
     Counts k;
     std::size_t word_length = 0;
     bool last_lower = false;
@@ -146,6 +155,10 @@ Counts count(const CharInfo* info, std::size_t n) {
                 break;
             case CharKind::space:
                 ++k.spaces;
+                // No-break spaces stand between words, not inside one ("f\u00A0r").
+                if (chars[i] == 0xA0 && i > 0 && i + 1 < n && info[i - 1].kind == CharKind::letter &&
+                    info[i + 1].kind == CharKind::letter)
+                    ++k.glued;
                 if (i > 0 && i + 1 < n && info[i - 1].family == Family::han &&
                     info[i + 1].family == Family::han) {
                     ++k.spaces_between_han;
@@ -159,12 +172,15 @@ Counts count(const CharInfo* info, std::size_t n) {
             case CharKind::opening:
             case CharKind::closing:
                 if (c.kind == CharKind::symbol) ++k.symbols;
-                // ASCII signs after ASCII letters are technical text, not a misread
-                // byte: "--size=N", "ld.so", "bug@gnu.org", "a/b".
+                // These ASCII signs after ASCII letters are technical text, not a
+                // misread byte: "--size=N", "ld.so", "bug@gnu.org", "a/b". (The
+                // brackets and bars are where national 7-bit and EBCDIC pages put
+                // their letters: "d}rfen" is "dürfen" misread.)
                 if (!(c.flags & WORD_GLUE) && i > 0 && i + 1 < n &&
                     info[i - 1].kind == CharKind::letter && info[i + 1].kind == CharKind::letter &&
                     !(info[i - 1].flags & UNSPACED) &&
-                    !((c.flags & ASCII) && (info[i - 1].flags & ASCII))) {
+                    !((c.flags & ASCII) && (info[i - 1].flags & ASCII) &&
+                      technical_sign(chars[i]))) {
                     ++k.glued;
                 }
                 // A bracket between two kana or two Han ("シングルユ〖ザ"):
@@ -226,16 +242,17 @@ double east_asian_factor(const Counts& k) {
 
 // Words whose letter pairs no modelled language has are misread bytes; among
 // readings that all fit, the closer fit weighs more.
-double letter_fit_factor(const char32_t* chars, std::size_t n) {
+double letter_fit_factor(const char32_t* chars, std::size_t n, double* total) {
     const std::optional<LetterFit> fit = letter_fit(chars, n);
     if (!fit) return 1.0;
+    if (total) *total = (fit->typicality - FIT_NEUTRAL) * static_cast<double>(fit->pairs);
     return 1.0 / (1.0 + std::exp(-(fit->typicality - FIT_MIDPOINT) * FIT_SLOPE));
 }
 
 }  // namespace
 
-double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n) {
-    const Counts k = count(info, n);
+double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n, double* fit) {
+    const Counts k = count(chars, info, n);
     const std::size_t shown = n - k.spaces - k.line_ends;
     if (k.letters == 0 || shown == 0) return 0.0;
     double score = ramp(share(k.letters + k.marks, shown), 0.3, 0.6);
@@ -259,7 +276,7 @@ double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n) 
     if (o.letters >= 12) score *= 1.0 - 0.5 * ramp(0.32 - share(o.vowels, o.letters), 0.0, 0.1);
     score *= east_asian_factor(k);
     // The letter fit only ever lowers a score: pieces already out are spared it.
-    if (score >= KEEP_SCORE) score *= letter_fit_factor(chars, n);
+    if (score >= KEEP_SCORE) score *= letter_fit_factor(chars, n, fit);
     // A few characters say less than many.
     const double evidence = static_cast<double>(k.letters - k.han - k.kana - k.hangul) +
                             2.0 * static_cast<double>(k.han + k.kana + k.hangul);
