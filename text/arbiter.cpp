@@ -20,18 +20,13 @@ bool beyond_ascii(const std::u16string& text) {
     return std::any_of(text.begin(), text.end(), [](char16_t c) { return c > 0x7F; });
 }
 
-// Bytes of weight per unit of letter fit: two readings of one string that
-// both score as text differ in a letter or two, which the scores hardly
-// show and the fit's log probabilities do.
-constexpr double FIT_WEIGHT = 0.3;
-
 // What a piece weighs against the others: its plausibility over the bytes it
 // accounts for, so that a short stretch that happens to read well does not
 // cut a long string of another encoding apart.
 double weight(const TextPiece& p) {
     double w = p.score * static_cast<double>(p.last_byte - p.first_byte + 1);
     if (p.encoding == UTF8 && beyond_ascii(p.text)) w *= UTF8_STRUCTURE;
-    return w + FIT_WEIGHT * p.fit;
+    return w;
 }
 
 bool misaligned(const TextPiece& p) {

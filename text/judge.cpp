@@ -240,9 +240,8 @@ struct Judge {
         b = trim_left(info, b, e, cut_before);
         e = trim_right(info, b, e, cut_after);
         if (e - b < min_length || e <= b) return;
-        double fit = 0.0;
-        const double score = plausibility(chars + b, info + b, e - b, &fit);
-        if (score >= KEEP_SCORE) out.push_back(JudgedPiece{b, e, score, fit});
+        const double score = plausibility(chars + b, info + b, e - b);
+        if (score >= KEEP_SCORE) out.push_back(JudgedPiece{b, e, score});
     }
 
     // [b, e) holds no breaking character: split it where its letters stop

@@ -11,10 +11,6 @@ namespace velmorat::text {
 struct JudgedPiece {
     std::size_t begin, end;  // character indices [begin, end) into the run
     double score;            // plausibility in [0, 1]; comparable across scripts and runs
-    // How well its words' letter pairs fit its language, in all (log
-    // probability over a neutral fit; 0 where no letter model speaks):
-    // readings of the same bytes compare by it where their scores are alike.
-    double fit = 0.0;
     bool operator==(const JudgedPiece&) const = default;
 };
 

@@ -48,7 +48,7 @@ void PieceCollector::judge(std::size_t keep_end) {
         if (p.end > keep_end) continue;
         TextPiece piece{
             encoding_, decoder_, run_[p.begin].first_byte, run_[p.end - 1].last_byte, {},
-            p.score,   p.fit, {}};
+            p.score,   {}};
         for (std::size_t i = p.begin; i < p.end; ++i) append_utf16(piece.text, chars_[i]);
         pieces_.push_back(std::move(piece));
     }

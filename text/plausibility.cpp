@@ -27,10 +27,6 @@ struct Counts {
     std::size_t lonely = 0;  // one-letter words of a script other than Latin
 };
 
-// The letter fit (per pair) that weighs as much as no letter model at all:
-// readings fitting better gain against the East Asian and other scripts'.
-constexpr double FIT_NEUTRAL = -1.0;
-
 // Where the letter fit halves a score, and how steeply it falls there.
 constexpr double FIT_MIDPOINT = -1.6, FIT_SLOPE = 3.0;
 
@@ -156,8 +152,8 @@ Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
             case CharKind::space:
                 ++k.spaces;
                 // No-break spaces stand between words, not inside one ("f\u00A0r").
-                if (chars[i] == 0xA0 && i > 0 && i + 1 < n && info[i - 1].kind == CharKind::letter &&
-                    info[i + 1].kind == CharKind::letter)
+                if (chars[i] == 0xA0 && i > 0 && i + 1 < n &&
+                    info[i - 1].kind == CharKind::letter && info[i + 1].kind == CharKind::letter)
                     ++k.glued;
                 if (i > 0 && i + 1 < n && info[i - 1].family == Family::han &&
                     info[i + 1].family == Family::han) {
@@ -242,16 +238,15 @@ double east_asian_factor(const Counts& k) {
 
 // Words whose letter pairs no modelled language has are misread bytes; among
 // readings that all fit, the closer fit weighs more.
-double letter_fit_factor(const char32_t* chars, std::size_t n, double* total) {
+double letter_fit_factor(const char32_t* chars, std::size_t n) {
     const std::optional<LetterFit> fit = letter_fit(chars, n);
     if (!fit) return 1.0;
-    if (total) *total = (fit->typicality - FIT_NEUTRAL) * static_cast<double>(fit->pairs);
     return 1.0 / (1.0 + std::exp(-(fit->typicality - FIT_MIDPOINT) * FIT_SLOPE));
 }
 
 }  // namespace
 
-double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n, double* fit) {
+double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n) {
     const Counts k = count(chars, info, n);
     const std::size_t shown = n - k.spaces - k.line_ends;
     if (k.letters == 0 || shown == 0) return 0.0;
@@ -276,7 +271,7 @@ double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n, 
     if (o.letters >= 12) score *= 1.0 - 0.5 * ramp(0.32 - share(o.vowels, o.letters), 0.0, 0.1);
     score *= east_asian_factor(k);
     // The letter fit only ever lowers a score: pieces already out are spared it.
-    if (score >= KEEP_SCORE) score *= letter_fit_factor(chars, n, fit);
+    if (score >= KEEP_SCORE) score *= letter_fit_factor(chars, n);
     // A few characters say less than many.
     const double evidence = static_cast<double>(k.letters - k.han - k.kana - k.hangul) +
                             2.0 * static_cast<double>(k.han + k.kana + k.hangul);

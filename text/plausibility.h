@@ -11,8 +11,6 @@ namespace velmorat::text {
 // Plausibility in [0, 1] of chars[0..n) with their info[0..n), one piece of
 // text: letters of one writing system (and Latin words beside them), no
 // breaking characters.
-// `fit`, when given, gets the letter fit in all (JudgedPiece::fit).
-double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n,
-                    double* fit = nullptr);
+double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n);
 
 }  // namespace velmorat::text

@@ -14,7 +14,6 @@ struct TextPiece {
     std::uint64_t last_byte;   // of the last character's last byte
     std::u16string text;
     double score;
-    double fit;             // the judge's letter fit in all
     std::vector<int> also;  // other encodings that read the same bytes as the same text
 };
 
