@@ -106,7 +106,6 @@ struct Planted {
     const char* encoding;          // the short name it should be found under
     const char* text;              // UTF-8
     const char* hex;               // its bytes in that encoding
-    const char* alternative = "";  // another name of the same character set
 };
 
 TEST(TextEngine, KeepsRealSentencesInManyScripts) {
@@ -156,8 +155,7 @@ TEST(TextEngine, BestPicksTheRightEncodingOfShortRealTexts) {
          "837483408343838b82f08a4a82af82dc82b982f182c582b582bd814282e082a488ea937882a88e8e82b582ad8"
          "2be82b382a28142"},
         {"GBK", "gb2312", "无法打开文件，请检查路径是否正确。",
-         "cedeb7a8b4f2bfaacec4bcfea3acc7ebbcecb2e9c2b7beb6cac7b7f1d5fdc8b7a1a3",
-         "x-mac-chinesesimp"},
+         "cedeb7a8b4f2bfaacec4bcfea3acc7ebbcecb2e9c2b7beb6cac7b7f1d5fdc8b7a1a3"},
         {"Big5", "big5", "無法開啟檔案，請檢查路徑是否正確。",
          "b54caa6bb67db1d2c0c9aed7a141bdd0c0cbac64b8f4ae7cac4fa75fa5bfbd54a143"},
         {"EUC-KR", "ks_c_5601-1987", "파일을 열 수 없습니다. 경로를 확인하십시오.",
@@ -165,8 +163,7 @@ TEST(TextEngine, BestPicksTheRightEncodingOfShortRealTexts) {
         {"windows-1251", "windows-1251", "Не удалось открыть файл, проверьте путь.",
          "cde520f3e4e0ebeef1fc20eef2eaf0fbf2fc20f4e0e9eb2c20eff0eee2e5f0fcf2e520eff3f2fc2e"},
         {"ISO-8859-7", "iso-8859-7", "Δεν ήταν δυνατό το άνοιγμα του αρχείου.",
-         "c4e5ed20def4e1ed20e4f5ede1f4fc20f4ef20dcedefe9e3ece120f4eff520e1f1f7e5dfeff52e",
-         "windows-1253"},
+         "c4e5ed20def4e1ed20e4f5ede1f4fc20f4ef20dcedefe9e3ece120f4eff520e1f1f7e5dfeff52e"},
         {"IBM037", "IBM037", "Please insert the disk and press any key.",
          "d7938581a285408995a28599a340a38885408489a2924081958440979985a2a2408195a8409285a84b"},
         {"UTF-16LE Chinese", "utf-16le", "无法打开文件，请检查路径是否正确。",
@@ -184,7 +181,7 @@ TEST(TextEngine, BestPicksTheRightEncodingOfShortRealTexts) {
         seed += 2;
         const nlohmann::json* found = string_holding(lines, c.text);
         ASSERT_NE(found, nullptr);
-        EXPECT_TRUE(reads_as(*found, c.encoding) || reads_as(*found, c.alternative)) << *found;
+        EXPECT_TRUE(reads_as(*found, c.encoding)) << *found;
         expect_ranges_apart(lines);
     }
 }
@@ -219,8 +216,10 @@ TEST(TextEngine, BestMergesIdenticalDecodingsOfTheSameBytes) {
                                  {WINDOWS_1252, UTF8, IBM437, WINDOWS_1251});
     const nlohmann::json* found = string_holding(lines, "Hello from plain ASCII");
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ((*found)["encoding"], "windows-1252");
-    EXPECT_EQ((*found)["also"], nlohmann::json::parse(R"(["IBM437","windows-1251","utf-8"])"));
+    // Named after the encoding most files are in, the others listed in slot order.
+    EXPECT_EQ((*found)["encoding"], "utf-8");
+    EXPECT_EQ((*found)["also"],
+              nlohmann::json::parse(R"(["IBM437","windows-1251","windows-1252"])"));
     EXPECT_EQ((*found)["offset"], 16);
     EXPECT_EQ((*found)["length"], 22);
 }
