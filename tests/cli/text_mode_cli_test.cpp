@@ -1,0 +1,141 @@
+// The text mode through the executable: --text and --best in every output
+// mode, with offsets and UTF-8, on a file of real strings among random bytes.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+
+#include "test_support.h"
+
+namespace velmorat::test {
+namespace {
+
+const std::string ZEROS(8, '\0');
+// "Не удалось открыть файл, проверьте путь." in windows-1251
+const char* const CYRILLIC_1251 =
+    "cde520f3e4e0ebeef1fc20eef2eaf0fbf2fc20f4e0e9eb2c20eff0eee2e5f0fcf2e520eff3f2fc2e";
+const char* const CYRILLIC = "Не удалось открыть файл, проверьте путь.";
+const char* const GERMAN = "Grüße aus Köln, wir sehen uns nächste Woche.";
+
+std::string random_bytes(std::size_t n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += static_cast<char>(gen() & 0xFF);
+    return s;
+}
+
+// Three strings at known offsets (8, 56 and 112), then random bytes.
+std::string fixture() {
+    return ZEROS + hex_bytes(CYRILLIC_1251) + ZEROS + GERMAN + ZEROS +
+           utf16le(u"Please insert the disk") + ZEROS + random_bytes(400, 5);
+}
+
+std::vector<nlohmann::json> json_lines(const std::string& out) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+TEST(TextMode, BestFindsEachStringOnceInItsEncoding) {
+    TempDir dir;
+    dir.write("f", fixture());
+    const RunResult r = run_velmorat({"--best", "-qdj0", "f"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    struct Expected {
+        std::uint64_t offset;
+        const char* encoding;
+        std::string text;
+    };
+    const Expected expected[] = {
+        {8, "windows-1251", CYRILLIC},
+        {56, "utf-8", GERMAN},
+        {112, "utf-16le", "Please insert the disk"},
+    };
+    const std::vector<nlohmann::json> lines = json_lines(r.out);
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.text);
+        bool found = false;
+        for (const nlohmann::json& line : lines) {
+            if (line["offset"] != e.offset) continue;
+            found = true;
+            EXPECT_EQ(line["encoding"], e.encoding);
+            EXPECT_EQ(line["text"], e.text);
+            EXPECT_GT(line["score"].get<double>(), 0.5);
+            EXPECT_LE(line["score"].get<double>(), 1.0);
+        }
+        EXPECT_TRUE(found) << r.out;
+    }
+    // No byte in two strings, and the random bytes give next to nothing.
+    std::uint64_t end = 0;
+    for (const nlohmann::json& line : lines) {
+        EXPECT_GE(line["offset"].get<std::uint64_t>(), end) << line;
+        end = line["offset"].get<std::uint64_t>() + line["length"].get<std::uint64_t>();
+    }
+    EXPECT_LE(lines.size(), 5u) << r.out;
+}
+
+TEST(TextMode, BlocksNameTheWinnerAndCountTheOthers) {
+    TempDir dir;
+    dir.write("f", ZEROS + "Hello from plain ASCII" + ZEROS + GERMAN + ZEROS);
+    const std::vector<std::string> three = {"--encodings=utf-8,windows-1252,ibm437"};
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        // identical readings: one string, the others counted after the name
+        {{"--best", "-qdsu", three[0], "f"},
+         "\n\nutf-8,Unicode (UTF-8) +2\nHello from plain ASCII"
+         "\n\nutf-8,Unicode (UTF-8)\n" +
+             std::string(GERMAN)},
+        // with offsets the count comes first
+        {{"--best", "-qdsou", three[0], "f"},
+         "\n\nutf-8,Unicode (UTF-8) +2 @0x8\nHello from plain ASCII"
+         "\n\nutf-8,Unicode (UTF-8) @0x26\n" +
+             std::string(GERMAN)},
+        // --text keeps every encoding's reading that reads as text, in slot
+        // order; the windows-1252 and IBM437 readings of the UTF-8 letters do not
+        {{"--text", "-qdsu", three[0], "f"},
+         "\n\nIBM437,OEM United States\nHello from plain ASCII"
+         "\n\nwindows-1252,ANSI Latin 1; Western European (Windows)\nHello from plain ASCII"
+         "\n\nutf-8,Unicode (UTF-8)\nHello from plain ASCII"
+         "\n\nutf-8,Unicode (UTF-8)\n" +
+             std::string(GERMAN)},
+        {{"--best", "--min-length=30", "-qdsu", three[0], "f"},
+         "\n\nutf-8,Unicode (UTF-8)\n" + std::string(GERMAN)},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        const RunResult r = run_velmorat(c.args, dir.path());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+    // Without u the text is UTF-16LE, as in the raw output.
+    const RunResult wide = run_velmorat({"--best", "-qds", three[0], "f"}, dir.path());
+    EXPECT_NE(wide.out.find(utf16le(u"Hello from plain ASCII")), std::string::npos);
+}
+
+TEST(TextMode, FilesPerWinningEncoding) {
+    TempDir dir;
+    dir.write("f", fixture());
+    const RunResult r = run_velmorat({"--best", "-qdmu0", "f"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file_bytes(dir.path() / "v_windows-1251,ANSI Cyrillic; Cyrillic (Windows)"),
+              std::string("windows-1251,ANSI Cyrillic; Cyrillic (Windows)\n") + CYRILLIC);
+    EXPECT_EQ(read_file_bytes(dir.path() / "v_utf-8,Unicode (UTF-8)"),
+              std::string("utf-8,Unicode (UTF-8)\n") + GERMAN);
+    EXPECT_EQ(read_file_bytes(dir.path() / "v_utf-16le,Unicode (UTF-16LE)"),
+              "utf-16le,Unicode (UTF-16LE)\nPlease insert the disk");
+    // and none for encodings that won nothing
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "v_windows-1252,ANSI Latin 1; Western "
+                                                      "European (Windows)"));
+}
+
+}  // namespace
+}  // namespace velmorat::test
