@@ -160,7 +160,19 @@ std::string missing_options_message() {
 }
 
 std::string cannot_open_message(const std::string& file) {
-    return CRLF + CRLF + "Can't open file!" + CRLF + file + CRLF;
+    return CRLF + CRLF + cannot_open_input_message(file);
+}
+
+std::string cannot_open_input_message(const std::string& file) {
+    return "Can't open file!" + CRLF + file + CRLF;
+}
+
+std::string cannot_read_directory_message(const std::string& directory) {
+    return "Can't read directory!" + CRLF + directory + CRLF;
+}
+
+std::string open_file_limit_message() {
+    return "Too many files open: the system allows no more to this program!" + CRLF;
 }
 
 std::string cannot_read_message(const std::string& file) {
