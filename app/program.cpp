@@ -130,8 +130,7 @@ class RunScans {
           min_length_(settings.min_length != 0 ? settings.min_length : MIN_RUN),
           stop_(out_) {}
 
-    // Scans one input; false when the run cannot go on.
-    bool scan(const std::string& name);
+    void scan(const std::string& name);
     void unreadable_directory(const std::string& name);
     // Whether another input may be scanned.
     bool going_on() const { return !ended_ && !out_.failed(); }
@@ -148,7 +147,7 @@ class RunScans {
 
     const Settings& settings_;
     std::size_t read_size_;
-    const std::optional<text::TextOptions>& text_mode_;
+    std::optional<text::TextOptions> text_mode_;
     bool several_;
     ProgressSlot progress_;
     OutputBuffer out_;
@@ -191,7 +190,7 @@ void RunScans::label(const std::string& name) {
     files_.set_input_name(name);
 }
 
-bool RunScans::scan(const std::string& name) {
+void RunScans::scan(const std::string& name) {
     const bool standard_input = name == STANDARD_INPUT_NAME;
     const platform::File input =
         standard_input ? platform::standard_input() : platform::open_input(name);
@@ -199,11 +198,11 @@ bool RunScans::scan(const std::string& name) {
         const std::string shown = platform::message_text(name);
         if (several_) {
             input_failed(cannot_open_input_message(shown));
-            return true;
+            return;
         }
         write_message(usage_text() + cannot_open_message(shown));
         status_ = EXIT_IO_ERROR;
-        return true;
+        return;
     }
     const auto close_input = [&] {
         if (!standard_input) platform::close_file(input);
@@ -215,7 +214,7 @@ bool RunScans::scan(const std::string& name) {
         close_input();
         status_ = EXIT_IO_ERROR;
         ended_ = true;
-        return false;
+        return;
     }
     label(name);
     const std::unique_ptr<ProgressDisplay> progress = progress_display_for(settings_, input);
@@ -233,7 +232,6 @@ bool RunScans::scan(const std::string& name) {
         else
             unread_ = name;  // told once the output is complete, as for one file ever
     }
-    return going_on();
 }
 
 void RunScans::unreadable_directory(const std::string& name) {
