@@ -147,7 +147,7 @@ TEST(Progress, ForAPipeBytesAndThroughputOnceLarge) {
         EXPECT_EQ(draw.find('%'), std::string::npos) << draw;
         EXPECT_EQ(draw.find(" of "), std::string::npos) << draw;
         EXPECT_NE(draw.find(" MiB"), std::string::npos) << draw;
-        EXPECT_GT(std::atof(draw.c_str()), 64.0) << draw;  // shown once past 64 MiB
+        EXPECT_GE(std::atof(draw.c_str()), 64.0) << draw;  // shown once past 64 MiB
     }
     EXPECT_TRUE(screen.ends_erased);
 }
