@@ -311,6 +311,11 @@ TEST(OpenFiles, ALowSoftLimitIsRaisedSoThatEveryFileIsMade) {
 }
 
 TEST(OpenFiles, AHardLimitTooLowIsToldOnceAndEachFileNotMadeIsNamed) {
+#ifdef VELMORAT_SANITIZED
+    // Their runtime opens descriptors of its own to check memory, and finds
+    // none left once the program has used them all.
+    GTEST_SKIP() << "not under the sanitizers";
+#endif
     TempDir dir;
     std::filesystem::copy_file(VELMORAT_SOURCE_DIR "/examples/sample.bin", dir.path() / "in.bin");
     const RunResult r = run_shell("ulimit -n 40 && \"$VELMORAT\" -qdmu0 in.bin", dir.path());
