@@ -3,7 +3,9 @@
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
-    velmorat::platform::exit_process(
-        velmorat::run_program(velmorat::platform::command_line(argc, argv),
-                              velmorat::platform::slash_begins_options(), velmorat::CHUNK_SIZE));
+    using namespace velmorat;
+    platform::raise_open_file_limit();
+    platform::exit_process(run_program(platform::command_line(argc, argv),
+                                       platform::argument_words(argc, argv),
+                                       platform::slash_begins_options(), CHUNK_SIZE));
 }

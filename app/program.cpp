@@ -3,9 +3,10 @@
 #include <memory>
 
 #include "app/engine_factory.h"
+#include "app/input_walk.h"
 #include "app/progress_display.h"
 #include "app/scanner.h"
-#include "cli/get_argument.h"
+#include "cli/input_words.h"
 #include "cli/messages.h"
 #include "cli/option_parser.h"
 #include "engine/file_sink.h"
@@ -18,13 +19,39 @@
 namespace velmorat {
 namespace {
 
+// The progress display of the input being scanned, if it has one, for the
+// writers that must step around it.
+struct ProgressSlot {
+    ProgressDisplay* display = nullptr;
+};
+
+// A message on standard error while the progress line may be shown: the line
+// is taken away first, so that the message stands on lines of its own, and
+// drawn again after it.
+void write_beside(const ProgressSlot& progress, const std::string& text) {
+    const bool shown = progress.display && progress.display->erase();
+    write_message(text);
+    if (shown) progress.display->redraw();
+}
+
 // A file that fails is told on standard error when it fails, between the
-// lines of the file list on standard output.
+// lines of the file list on standard output. Files that fail because the
+// system allows no more open files are told so once, before the first.
 class FileFailureMessages final : public FileFailureReport {
   public:
+    explicit FileFailureMessages(const ProgressSlot& progress) : progress_(progress) {}
     void file_failed(const std::string& console_name) override {
-        write_message(cannot_write_file_message(console_name));
+        std::string text;
+        if (!limit_told_ && platform::open_file_limit_reached()) {
+            limit_told_ = true;
+            text = open_file_limit_message();
+        }
+        write_beside(progress_, text + cannot_write_file_message(console_name));
     }
+
+  private:
+    const ProgressSlot& progress_;
+    bool limit_told_ = false;
 };
 
 // Once standard output fails (a reader that went away, a full disk), the rest
@@ -42,27 +69,35 @@ class StopWhenOutputFails final : public ScanStop {
 // the display steps aside before output is written, so that the two do not
 // mix on one line; it comes back at its next update.
 platform::WriteStatus write_beside_progress(void* context, const void* data, std::size_t size) {
-    static_cast<ProgressDisplay*>(context)->erase();
+    const ProgressSlot& progress = *static_cast<const ProgressSlot*>(context);
+    if (progress.display) progress.display->erase();
     return platform::write_stdout(data, size);
 }
 
-// A dump of a large file shows its progress, but only to someone watching:
-// never when standard error goes to a file or a pipe.
+// Whether a dump may show its progress: only to someone watching, never when
+// standard error goes to a file or a pipe.
+bool progress_wanted(const Settings& settings) {
+    return settings.dump_mode && platform::stderr_is_terminal();
+}
+
+// A large file shows its progress, and so does an input of unknown size once
+// it has turned out large.
 std::unique_ptr<ProgressDisplay> progress_display_for(const Settings& settings,
                                                       platform::File input) {
-    if (!settings.dump_mode || !platform::stderr_is_terminal()) return nullptr;
+    if (!progress_wanted(settings)) return nullptr;
     const long long size = platform::file_size(input);
-    if (size < 0 || static_cast<std::uint64_t>(size) <= PROGRESS_MIN_FILE_SIZE) return nullptr;
+    if (size < 0) return std::make_unique<ProgressDisplay>(UNKNOWN_SIZE);
+    if (static_cast<std::uint64_t>(size) <= PROGRESS_MIN_FILE_SIZE) return nullptr;
     return std::make_unique<ProgressDisplay>(static_cast<std::uint64_t>(size));
 }
 
-// What --help, --version and --list-encodings ask for, on standard output.
 std::optional<text::TextOptions> text_options_of(const Settings& settings) {
     if (!settings.text_mode && !settings.best) return std::nullopt;
     return text::TextOptions{
         settings.best, settings.min_length != 0 ? settings.min_length : text::TEXT_MIN_LENGTH};
 }
 
+// What --help, --version and --list-encodings ask for, on standard output.
 int write_answer(const std::string& text) {
     const platform::WriteStatus status = platform::write_stdout(text.data(), text.size());
     if (status == platform::WriteStatus::ok) return EXIT_OK;
@@ -72,9 +107,158 @@ int write_answer(const std::string& text) {
 
 static_assert(MAX_MIN_LENGTH <= RUN_CAPACITY, "a longer run is handed out in pieces");
 
+// The scans of one run: one output for all its inputs (standard output, or
+// one set of per-encoding files), each input scanned alone by an engine of
+// its own, as if it were the only one. With several inputs every string is
+// labelled with its input, and an input that fails is told and passed over.
+class RunScans {
+  public:
+    RunScans(const Settings& settings, std::size_t read_size,
+             const std::optional<text::TextOptions>& text_mode, bool several)
+        : settings_(settings),
+          read_size_(read_size),
+          text_mode_(text_mode),
+          several_(several),
+          out_(beside_progress() ? write_beside_progress : write_to_stdout,
+               beside_progress() ? &progress_ : nullptr),
+          format_{settings.offsets, settings.utf8},
+          blocks_(out_, format_),
+          json_(out_),
+          file_failures_(progress_),
+          files_(out_, file_failures_, format_),
+          records_(stepped_records(settings.selected)),
+          min_length_(settings.min_length != 0 ? settings.min_length : MIN_RUN),
+          stop_(out_) {}
+
+    void scan(const std::string& name);
+    void unreadable_directory(const std::string& name);
+    // Whether another input may be scanned.
+    bool going_on() const { return !ended_ && !out_.failed(); }
+    // Ends the run: files closed, output flushed; the exit status.
+    int finish();
+
+  private:
+    bool beside_progress() const {
+        return progress_wanted(settings_) && platform::stdout_is_terminal();
+    }
+    std::unique_ptr<ScanEngine> make_scan_engine();
+    void input_failed(const std::string& text);
+    void label(const std::string& name);
+
+    const Settings& settings_;
+    std::size_t read_size_;
+    std::optional<text::TextOptions> text_mode_;
+    bool several_;
+    ProgressSlot progress_;
+    OutputBuffer out_;
+    TextFormat format_;
+    StdoutSink blocks_;
+    JsonSink json_;
+    FileFailureMessages file_failures_;
+    FileSink files_;
+    std::vector<int> records_;
+    std::uint32_t min_length_;
+    StopWhenOutputFails stop_;
+    std::string unread_;  // the one input's name when its read failed
+    bool ended_ = false;
+    int status_ = EXIT_OK;
+};
+
+std::unique_ptr<ScanEngine> RunScans::make_scan_engine() {
+    BlockSink& block_sink = settings_.json_mode ? static_cast<BlockSink&>(json_) : blocks_;
+    if (!text_mode_)
+        return settings_.multi_file_mode ? make_engine(records_, files_, min_length_)
+                                         : make_engine(records_, block_sink, min_length_);
+    if (!embedded_fast_blob()) return nullptr;
+    if (settings_.multi_file_mode)
+        return std::make_unique<text::TextEngine>(records_, *text_mode_, files_);
+    return std::make_unique<text::TextEngine>(records_, *text_mode_, block_sink);
+}
+
+// Output already made goes out first, so that the message comes after what
+// the inputs before gave, where a reader of both streams expects it.
+void RunScans::input_failed(const std::string& text) {
+    out_.flush();
+    write_beside(progress_, text);
+    status_ = EXIT_IO_ERROR;
+}
+
+void RunScans::label(const std::string& name) {
+    if (!several_) return;
+    blocks_.set_input_name(name);
+    json_.set_input_name(name);
+    files_.set_input_name(name);
+}
+
+void RunScans::scan(const std::string& name) {
+    const bool standard_input = name == STANDARD_INPUT_NAME;
+    const platform::File input =
+        standard_input ? platform::standard_input() : platform::open_input(name);
+    if (!input.valid()) {
+        const std::string shown = platform::message_text(name);
+        if (several_) {
+            input_failed(cannot_open_input_message(shown));
+            return;
+        }
+        write_message(usage_text() + cannot_open_message(shown));
+        status_ = EXIT_IO_ERROR;
+        return;
+    }
+    const auto close_input = [&] {
+        if (!standard_input) platform::close_file(input);
+    };
+
+    const std::unique_ptr<ScanEngine> engine = make_scan_engine();
+    if (!engine) {
+        write_message(damaged_tables_message());
+        close_input();
+        status_ = EXIT_IO_ERROR;
+        ended_ = true;
+        return;
+    }
+    label(name);
+    const std::unique_ptr<ProgressDisplay> progress = progress_display_for(settings_, input);
+    progress_.display = progress.get();
+    const ScanEnd end =
+        scan_input(input, settings_.probe_mode, *engine, read_size_, &stop_, progress.get());
+    if (progress) progress->erase();
+    progress_.display = nullptr;
+    close_input();
+    engine->finish();
+
+    if (end == ScanEnd::read_failed) {
+        if (several_)
+            input_failed(cannot_read_message(platform::message_text(name)));
+        else
+            unread_ = name;  // told once the output is complete, as for one file ever
+    }
+}
+
+void RunScans::unreadable_directory(const std::string& name) {
+    input_failed(cannot_read_directory_message(platform::message_text(name)));
+}
+
+int RunScans::finish() {
+    files_.close_all();
+    out_.flush();
+    if (!unread_.empty()) {
+        write_message(cannot_read_message(platform::message_text(unread_)));
+        status_ = EXIT_IO_ERROR;
+    }
+    if (files_.any_failed()) status_ = EXIT_IO_ERROR;
+    if (out_.failed()) {
+        // A reader that went away is no error worth a word.
+        if (out_.status() != platform::WriteStatus::closed_pipe)
+            write_message(cannot_write_stdout_message());
+        status_ = EXIT_IO_ERROR;
+    }
+    return status_;
+}
+
 }  // namespace
 
-int run_program(std::string command_line, bool slash_prefix, std::size_t read_size) {
+int run_program(std::string command_line, const std::vector<platform::ArgumentWord>& words,
+                bool slash_prefix, std::size_t read_size) {
     Settings settings;
     OptionError error = parse_options(command_line, settings, slash_prefix);
     if (error.problem != OptionProblem::none) {
@@ -90,72 +274,35 @@ int run_program(std::string command_line, bool slash_prefix, std::size_t read_si
     if (settings.list_encodings) return write_answer(encoding_list_text());
     if (settings.banner_counter != 0) write_message(banner_text());
 
-    std::string file_name;
+    const std::vector<std::string> inputs = input_words(command_line, words);
     const bool modes_set = (settings.probe_mode || settings.dump_mode) &&
                            (settings.stdout_mode || settings.multi_file_mode || settings.json_mode);
-    if (!modes_set || get_argument(command_line, 1, file_name) != ARGUMENT_FOUND) {
+    // One input must have a name; of several, one without is one that does
+    // not open.
+    if (!modes_set || inputs.empty() || (inputs.size() == 1 && inputs[0].empty())) {
         write_message(usage_text() + missing_options_message());
         return EXIT_USAGE;
     }
-    return scan_file(settings, file_name, read_size, text_options_of(settings));
+    return scan_inputs(settings, inputs, read_size, text_options_of(settings));
 }
 
-int scan_file(const Settings& settings, const std::string& file_name, std::size_t read_size,
-              const std::optional<text::TextOptions>& text_mode) {
-    const platform::File input = platform::open_input(file_name);
-    if (!input.valid()) {
-        write_message(usage_text() + cannot_open_message(platform::message_text(file_name)));
-        return EXIT_IO_ERROR;
+int scan_inputs(const Settings& settings, const std::vector<std::string>& words,
+                std::size_t read_size, const std::optional<text::TextOptions>& text_mode) {
+    const std::vector<std::string> names = input_names(words);
+    RunScans run(settings, read_size, text_mode, names.size() > 1 || settings.recursive);
+    const InputVisit visit{
+        [&](const std::string& name) { run.scan(name); },
+        [&](const std::string& name) { run.unreadable_directory(name); },
+        [&] { return run.going_on(); },
+    };
+    for (const std::string& name : names) {
+        if (!run.going_on()) break;
+        if (settings.recursive && name != STANDARD_INPUT_NAME && platform::is_directory(name))
+            walk_directory(name, visit);
+        else
+            run.scan(name);
     }
-
-    const std::unique_ptr<ProgressDisplay> progress = progress_display_for(settings, input);
-    const bool beside_progress = progress && platform::stdout_is_terminal();
-    OutputBuffer out(beside_progress ? write_beside_progress : write_to_stdout,
-                     beside_progress ? progress.get() : nullptr);
-    const TextFormat format{settings.offsets, settings.utf8};
-    StdoutSink blocks(out, format);
-    JsonSink json(out);
-    FileFailureMessages file_failures;
-    FileSink files(out, file_failures, format);
-    BlockSink& block_sink = settings.json_mode ? static_cast<BlockSink&>(json) : blocks;
-    const std::vector<int> records = stepped_records(settings.selected);
-    const std::uint32_t min_length = settings.min_length != 0 ? settings.min_length : MIN_RUN;
-    std::unique_ptr<ScanEngine> engine;
-    if (!text_mode)
-        engine = settings.multi_file_mode ? make_engine(records, files, min_length)
-                                          : make_engine(records, block_sink, min_length);
-    else if (embedded_fast_blob() && settings.multi_file_mode)
-        engine = std::make_unique<text::TextEngine>(records, *text_mode, files);
-    else if (embedded_fast_blob())
-        engine = std::make_unique<text::TextEngine>(records, *text_mode, block_sink);
-    if (!engine) {
-        write_message(damaged_tables_message());
-        platform::close_file(input);
-        return EXIT_IO_ERROR;
-    }
-
-    StopWhenOutputFails stop(out);
-    const ScanEnd end =
-        scan_input(input, settings.probe_mode, *engine, read_size, &stop, progress.get());
-    if (progress) progress->erase();
-    platform::close_file(input);
-    engine->finish();
-    files.close_all();
-    out.flush();
-
-    int status = EXIT_OK;
-    if (end == ScanEnd::read_failed) {
-        write_message(cannot_read_message(platform::message_text(file_name)));
-        status = EXIT_IO_ERROR;
-    }
-    if (files.any_failed()) status = EXIT_IO_ERROR;
-    if (out.failed()) {
-        // A reader that went away is no error worth a word.
-        if (out.status() != platform::WriteStatus::closed_pipe)
-            write_message(cannot_write_stdout_message());
-        status = EXIT_IO_ERROR;
-    }
-    return status;
+    return run.finish();
 }
 
 }  // namespace velmorat

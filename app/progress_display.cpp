@@ -39,6 +39,12 @@ std::string byte_size_text(double bytes) {
 }
 
 std::string progress_text(std::uint64_t done, std::uint64_t total, std::uint64_t elapsed_ms) {
+    if (total == UNKNOWN_SIZE) {
+        std::string text = byte_size_text(static_cast<double>(done));
+        if (elapsed_ms >= PROGRESS_INTERVAL_MS)
+            text += "  " + byte_size_text(done * 1000.0 / static_cast<double>(elapsed_ms)) + "/s";
+        return text;
+    }
     // A file that grows while it is read does not go past 100%.
     const std::uint64_t shown = done < total ? done : total;
     const int percent = total == 0 ? 100 : static_cast<int>(shown * 100.0 / total);
@@ -58,8 +64,18 @@ ProgressDisplay::ProgressDisplay(std::uint64_t total, Clock clock, Writer write)
       start_ms_(clock_()) {}
 
 void ProgressDisplay::advanced(std::uint64_t done) {
+    done_ = done;
+    if (total_ == UNKNOWN_SIZE && done <= PROGRESS_MIN_FILE_SIZE) return;
     const std::uint64_t now = clock_();
     if (ever_drawn_ && now - drawn_ms_ < PROGRESS_INTERVAL_MS) return;
+    draw(done, now);
+}
+
+void ProgressDisplay::redraw() {
+    if (ever_drawn_) draw(done_, clock_());
+}
+
+void ProgressDisplay::draw(std::uint64_t done, std::uint64_t now) {
     const std::string text = progress_text(done, total_, now - start_ms_);
     // Blanks cover what is left of a longer line drawn before.
     const std::size_t cover = width_ > text.size() ? width_ - text.size() : 0;
@@ -69,10 +85,11 @@ void ProgressDisplay::advanced(std::uint64_t done) {
     ever_drawn_ = true;
 }
 
-void ProgressDisplay::erase() {
-    if (width_ == 0) return;
+bool ProgressDisplay::erase() {
+    if (width_ == 0) return false;
     write_("\r" + std::string(width_, ' ') + "\r");
     width_ = 0;
+    return true;
 }
 
 }  // namespace velmorat

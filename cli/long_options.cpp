@@ -67,6 +67,7 @@ OptionError apply_long_option(std::string_view word, Settings& s) {
                  : option == "--list-encodings" ? &s.list_encodings
                  : option == "--text"           ? &s.text_mode
                  : option == "--best"           ? &s.best
+                 : option == "--recursive"      ? &s.recursive
                                                 : nullptr;
     if (flag) {
         if (has_value) return problem(OptionProblem::unexpected_value, option, value);

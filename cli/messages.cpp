@@ -13,7 +13,7 @@ const std::string RULE(62, '-');
 
 const char* const USAGE_LINES[] = {
     "Usage:",
-    "   velmorat [-/]<options> <input opt.> <output opt.> <encodings> <filename>",
+    "   velmorat [-/]<options> <input opt.> <output opt.> <encodings> <filename>...",
     "      or",
     "   velmorat [-/][q][ou][pd][smj][01278UWIEMACHJKZ] anyfile.exe",
     "",
@@ -45,6 +45,9 @@ const char* const USAGE_LINES[] = {
     "      - J - Japanese encodings",
     "      - K - Korean encodings",
     "      - Z - Chinese encodings",
+    "    INPUTS",
+    "      several file names are scanned one after another, each string",
+    "      labelled with its file; - is standard input",
     "      and <filename> can be of any size.",
 };
 
@@ -56,6 +59,9 @@ const char* const EXAMPLE_LINES[] = {
     "   velmorat -qpmA anyfile.exe",
     "   velmorat -qdm7 anyfile.exe",
     "   velmorat -q -p -s -I anyfile.exe",
+    "   velmorat -qdsu8 a.bin b.bin",
+    "   find . -type f -print0 | xargs -0 velmorat -qdj0",
+    "   cat x | velmorat -qdsu8 -",
 };
 
 std::string lines(const auto& texts) {
@@ -97,11 +103,14 @@ std::string help_text() {
         "      --best             text mode with one string per byte range: the most",
         "                         plausible encoding wins, the others that read the",
         "                         same text are listed with it",
+        "      --recursive        a directory among the inputs: every file in its",
+        "                         tree (links to directories are not followed)",
     };
     const char* const long_examples[] = {
         "   velmorat -qds --encodings=utf-8,koi8-r,40 anyfile.exe",
         "   velmorat -qdsu8 --min-length=8 anyfile.exe",
         "   velmorat --best -qdsu0 anyfile.exe",
+        "   velmorat --recursive -qdj0 extracted/",
         "   velmorat --list-encodings",
     };
     return CRLF + lines(USAGE_LINES) + lines(long_options) + lines(EXAMPLE_LINES) +
@@ -160,7 +169,19 @@ std::string missing_options_message() {
 }
 
 std::string cannot_open_message(const std::string& file) {
-    return CRLF + CRLF + "Can't open file!" + CRLF + file + CRLF;
+    return CRLF + CRLF + cannot_open_input_message(file);
+}
+
+std::string cannot_open_input_message(const std::string& file) {
+    return "Can't open file!" + CRLF + file + CRLF;
+}
+
+std::string cannot_read_directory_message(const std::string& directory) {
+    return "Can't read directory!" + CRLF + directory + CRLF;
+}
+
+std::string open_file_limit_message() {
+    return "Too many files open: the system allows no more to this program!" + CRLF;
 }
 
 std::string cannot_read_message(const std::string& file) {

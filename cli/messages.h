@@ -22,7 +22,12 @@ std::string encoding_list_text();
 std::string option_error_message(const OptionError& error);
 std::string missing_options_message();                     // after the usage text
 std::string cannot_open_message(const std::string& file);  // after the usage text
+// An input of several that cannot be opened: no usage text.
+std::string cannot_open_input_message(const std::string& file);
 std::string cannot_read_message(const std::string& file);
+std::string cannot_read_directory_message(const std::string& directory);
+// Once, before the names of the output files that could not be made.
+std::string open_file_limit_message();
 std::string cannot_write_file_message(const std::string& file);
 std::string cannot_write_stdout_message();
 std::string damaged_tables_message();

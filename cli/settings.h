@@ -30,6 +30,7 @@ struct Settings {
     // --text and --best (which implies --text) choose the text mode.
     bool text_mode = false;
     bool best = false;
+    bool recursive = false;  // --recursive: a directory among the inputs is walked
 };
 
 }  // namespace velmorat

@@ -1,6 +1,7 @@
 #include "engine/file_sink.h"
 
 #include "engine/encoding_names.h"
+#include "engine/input_label.h"
 #include "engine/stream_position.h"
 #include "tables/catalogue.h"
 
@@ -97,6 +98,7 @@ void FileSink::open_run(const RunText& run) {
     scratch_.clear();
     append_held(f, scratch_);
     append_ascii(scratch_, format_.utf8 ? "\n" : "\r\n", format_.utf8 ? 1 : 2, format_.utf8);
+    scratch_ += label_;
     if (format_.offsets) {
         append_offset_label(scratch_, file_offset(run.first_byte), format_.utf8);
         append_ascii(scratch_, "\t", 1, format_.utf8);
@@ -117,6 +119,13 @@ void FileSink::extend_run(int record, const char16_t* chars, std::size_t count, 
         f.buffer->put_utf16(chars, count);
     }
     check(f);
+}
+
+void FileSink::set_input_name(std::string_view name) {
+    label_.clear();
+    if (name.empty()) return;
+    label_ = name_text(name, format_.utf8);
+    append_ascii(label_, "\t", 1, format_.utf8);
 }
 
 void FileSink::close_all() {

@@ -3,12 +3,15 @@
 // name, then each run on a line of its own. Standard output lists the files
 // as they are created. With "o" each run's line begins with the file offset
 // of its first character and a tab; with "u" the files and the list are
-// UTF-8 with LF line ends, and the files have no byte order mark.
+// UTF-8 with LF line ends, and the files have no byte order mark. When a run
+// scans several inputs, one set of files serves them all, and each run's line
+// begins with the input's name and a tab (before the offset).
 #pragma once
 
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/encoding_names.h"
@@ -30,6 +33,9 @@ class FileSink final : public FileRunSink {
     void open_run(const RunText& run) override;
     void extend_run(int record, const char16_t* chars, std::size_t count,
                     std::uint64_t last_byte) override;
+
+    // The input the runs from here on come from; empty: no label.
+    void set_input_name(std::string_view name);
 
     // Flushes and closes every file, last opened first.
     void close_all();
@@ -53,6 +59,7 @@ class FileSink final : public FileRunSink {
     OutputBuffer& console_;
     FileFailureReport& failures_;
     TextFormat format_;
+    std::string label_;  // the input's name and a tab, in the format; empty for none
     std::string scratch_;
     std::array<std::unique_ptr<OutputFile>, ENCODING_COUNT> files_{};
     std::vector<int> open_order_;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/encoding_names.h"
+#include "engine/input_label.h"
 #include "engine/stream_position.h"
 #include "engine/text_encoding.h"
 #include "tables/catalogue.h"
@@ -75,8 +76,18 @@ JsonSink::JsonSink(OutputBuffer& out) : out_(out) {
     }
 }
 
+void JsonSink::set_input_name(std::string_view name) {
+    start_ = "{";
+    if (name.empty()) return;
+    const std::u16string units = name_units(name);
+    start_ += "\"file\":\"";
+    append_json_string_body(start_, units.data(), units.size());
+    start_ += "\",";
+}
+
 void JsonSink::format_block(std::string& out, const RunText& run) const {
-    out += "{\"offset\":";
+    out += start_;
+    out += "\"offset\":";
     append_number(out, file_offset(run.first_byte));
     out += ",\"length\":";
     append_number(out, file_length(run.first_byte, run.last_byte));

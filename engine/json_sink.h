@@ -5,9 +5,11 @@
 // count of file bytes from there to the last byte of the last character. A
 // string of the text mode adds ,"also":[SHORT NAMES],"score":S: the other
 // encodings that read the same bytes as the same text, and its plausibility.
+// When a run scans several inputs, "file":"NAME" comes first.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/block_sink.h"
@@ -29,9 +31,12 @@ class JsonSink final : public BlockSink {
     explicit JsonSink(OutputBuffer& out);
     void format_block(std::string& out, const RunText& run) const override;
     void write_formatted(const char* bytes, std::size_t size) override { out_.put(bytes, size); }
+    // The input the objects from here on come from; empty: no "file".
+    void set_input_name(std::string_view name);
 
   private:
     OutputBuffer& out_;
+    std::string start_ = "{";  // of every object: "{", or "{" and the "file" key
     // Per record, made once: ,"encoding":"...","name":"...","text":"
     std::vector<std::string> names_;
 };

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/encoding_names.h"
+#include "engine/input_label.h"
 #include "engine/stream_position.h"
 #include "tables/catalogue.h"
 
@@ -56,17 +57,36 @@ StdoutSink::StdoutSink(OutputBuffer& out, TextFormat format)
     }
 }
 
+void StdoutSink::set_input_name(std::string_view name) {
+    label_.clear();
+    if (name.empty()) return;
+    label_ = name_text(name, format_.utf8);
+    append_ascii(label_, ": ", 2, format_.utf8);
+}
+
+// The label goes after the blank line, at the start of the name line.
+void StdoutSink::append_head(std::string& out, const std::string& head) const {
+    if (label_.empty()) {
+        out += head;
+        return;
+    }
+    const std::size_t blank_line = 2 * line_end_.size();
+    out.append(head, 0, blank_line);
+    out += label_;
+    out.append(head, blank_line);
+}
+
 void StdoutSink::format_block(std::string& out, const RunText& run) const {
     if (run.also_count > 0) {
         // The text mode's string that other encodings read alike: their count
         // on the name line.
-        out += bare_heads_[run.record];
+        append_head(out, bare_heads_[run.record]);
         char count[24] = {' ', '+'};
         const char* const end = std::to_chars(count + 2, count + sizeof count, run.also_count).ptr;
         append_ascii(out, count, static_cast<std::size_t>(end - count), format_.utf8);
         if (!format_.offsets) out += line_end_;
     } else {
-        out += heads_[run.record];
+        append_head(out, heads_[run.record]);
     }
     if (format_.offsets) {
         append_ascii(out, " @", 2, format_.utf8);

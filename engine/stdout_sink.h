@@ -3,10 +3,12 @@
 // the name line ends in " @" and the file offset of the block's first
 // character; with "u" the block is UTF-8 with LF line ends. A string of the
 // text mode that other encodings read alike has " +N" (their count) after
-// the name.
+// the name. When a run scans several inputs, the name line begins with the
+// input's name and ": ".
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/block_sink.h"
@@ -23,10 +25,15 @@ class StdoutSink final : public BlockSink {
     explicit StdoutSink(OutputBuffer& out, TextFormat format = {});
     void format_block(std::string& out, const RunText& run) const override;
     void write_formatted(const char* bytes, std::size_t size) override { out_.put(bytes, size); }
+    // The input the blocks from here on come from; empty: no label.
+    void set_input_name(std::string_view name);
 
   private:
+    void append_head(std::string& out, const std::string& head) const;
+
     OutputBuffer& out_;
     TextFormat format_;
+    std::string label_;  // the input's name and ": ", in the format; empty for none
     // Per record, made once: the blank line and the name, and (without
     // offsets, where nothing follows the name) the name's line end.
     std::vector<std::string> heads_;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velmorat::platform {
 
@@ -12,9 +13,28 @@ namespace velmorat::platform {
 // platform that passes the arguments split, rebuilt from them.
 std::string command_line(int argc, char** argv);
 
+// One word after the program name as the process received it, and the bytes
+// [start, end) it takes in the text of command_line.
+struct ArgumentWord {
+    std::string text;
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+// The words after the program name, exactly as the process received them, so
+// that a name holding any byte (a double quote too) reaches the program
+// whole. Empty where the process receives one string (Windows): its words are
+// those the program splits.
+std::vector<ArgumentWord> argument_words(int argc, char** argv);
+
 // Whether '/' begins an option word as well as '-'. Not on POSIX, where a
 // word beginning with '/' is a path.
 bool slash_begins_options();
+
+// The names a word of the command line stands for: the word itself, or on
+// Windows, whose shell leaves wildcards to the program, the names that match
+// a word holding '*' or '?', sorted (none when nothing matches).
+std::vector<std::string> expand_name(const std::string& word);
 
 enum class WriteStatus { ok, closed_pipe, failed };
 
@@ -31,6 +51,9 @@ struct File {
 // a missing file gives an invalid File.
 File open_input(const std::string& name);
 
+// The process's standard input, never to be closed.
+File standard_input();
+
 // Reads up to size bytes; returns the count (0 at end of file) or -1 on error.
 long long read_file(File file, void* buffer, std::size_t size);
 
@@ -44,6 +67,37 @@ void close_file(File file);
 // The size in bytes of an open regular file; -1 for anything else (a pipe, a
 // device) or when it cannot be told.
 long long file_size(File file);
+
+// Whether the name is that of a directory (a link to one included).
+bool is_directory(const std::string& name);
+
+enum class EntryKind {
+    file,              // a regular file, or a link to one
+    directory,         // a directory that is no link
+    linked_directory,  // a link to a directory: never followed
+    special,           // a pipe, a socket or a device: nothing to scan
+    unresolved,        // a link whose target cannot be reached
+};
+
+struct DirectoryEntry {
+    std::string name;  // within the directory
+    EntryKind kind;
+};
+
+// The entries of a directory, "." and ".." left out, in no particular order;
+// false when the directory cannot be read.
+bool list_directory(const std::string& name, std::vector<DirectoryEntry>& entries);
+
+// The name of an entry of the directory `directory`.
+std::string child_path(const std::string& directory, const std::string& entry);
+
+// Raises the limit on open files as far as the system lets a process raise
+// it on its own (the soft limit to the hard one), for the files of "m".
+void raise_open_file_limit();
+
+// Whether a file could not be created because the process (or the system)
+// has as many files open as it may.
+bool open_file_limit_reached();
 
 // Whether the standard stream is a terminal (on Windows: a console).
 bool stdout_is_terminal();

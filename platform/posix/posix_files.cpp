@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -9,6 +10,12 @@
 #include "platform/utf16_to_utf8.h"
 
 namespace velmorat::platform {
+namespace {
+
+bool limit_reached = false;
+
+}  // namespace
+
 File open_input(const std::string& name) {
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};
@@ -19,6 +26,8 @@ File open_input(const std::string& name) {
     }
     return File{fd};
 }
+
+File standard_input() { return File{STDIN_FILENO}; }
 
 long long read_file(File file, void* buffer, std::size_t size) {
     for (;;) {
@@ -33,7 +42,9 @@ long long read_file(File file, void* buffer, std::size_t size) {
 File create_output(const std::u16string& name) {
     const std::string bytes = utf8_of(name.data(), name.size(), LoneSurrogate::keep);
     const int fd = ::open(bytes.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return fd < 0 ? File{} : File{fd};
+    if (fd >= 0) return File{fd};
+    if (errno == EMFILE || errno == ENFILE) limit_reached = true;
+    return {};
 }
 
 WriteStatus write_file(File file, const void* data, std::size_t size) {
@@ -64,6 +75,50 @@ long long file_size(File file) {
     struct stat st {};
     if (::fstat(static_cast<int>(file.handle), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     return static_cast<long long>(st.st_size);
+}
+
+bool open_file_limit_reached() { return limit_reached; }
+
+bool is_directory(const std::string& name) {
+    struct stat st {};
+    return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+namespace {
+
+// What an entry is, its link (if it is one) followed once to see what it
+// points at.
+EntryKind kind_of(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return EntryKind::unresolved;
+    const bool link = S_ISLNK(st.st_mode);
+    if (link && ::stat(path.c_str(), &st) != 0) return EntryKind::unresolved;
+    if (S_ISDIR(st.st_mode)) return link ? EntryKind::linked_directory : EntryKind::directory;
+    return S_ISREG(st.st_mode) ? EntryKind::file : EntryKind::special;
+}
+
+}  // namespace
+
+bool list_directory(const std::string& name, std::vector<DirectoryEntry>& entries) {
+    entries.clear();
+    DIR* dir = ::opendir(name.c_str());
+    if (!dir) return false;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) break;
+        const std::string entry_name = entry->d_name;
+        if (entry_name == "." || entry_name == "..") continue;
+        entries.push_back({entry_name, kind_of(child_path(name, entry_name))});
+    }
+    const bool complete = errno == 0;
+    ::closedir(dir);
+    return complete;
+}
+
+std::string child_path(const std::string& directory, const std::string& entry) {
+    if (!directory.empty() && directory.back() == '/') return directory + entry;
+    return directory + '/' + entry;
 }
 
 // The name as the file has it.

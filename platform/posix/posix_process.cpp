@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdlib>
 
@@ -14,6 +16,22 @@ namespace {
 }();
 
 }  // namespace
+
+// Many systems start processes with a soft limit far below the hard one (1024,
+// or less in a container), too few for the files of "m" beside the input.
+void raise_open_file_limit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+    const rlim_t before = limit.rlim_cur;
+    limit.rlim_cur = limit.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &limit) == 0 || limit.rlim_max != RLIM_INFINITY) return;
+    // An unlimited hard limit may be refused as a soft one; a generous finite
+    // one does as well.
+    constexpr rlim_t GENEROUS = 1 << 16;
+    if (before >= GENEROUS) return;
+    limit.rlim_cur = GENEROUS;
+    (void)::setrlimit(RLIMIT_NOFILE, &limit);
+}
 
 void exit_process(int status) { std::_Exit(status); }
 

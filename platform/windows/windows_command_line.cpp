@@ -16,6 +16,8 @@ std::string command_line(int, char**) {
     return line ? narrow_of_wide(line, std::wcslen(line)) : std::string();
 }
 
+std::vector<ArgumentWord> argument_words(int, char**) { return {}; }
+
 bool slash_begins_options() { return true; }
 
 }  // namespace velmorat::platform

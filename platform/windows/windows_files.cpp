@@ -1,8 +1,10 @@
 #include <windows.h>
 
+#include <cwchar>
 #include <string_view>
 
 #include "platform/platform.h"
+#include "platform/windows/system_path.h"
 #include "platform/windows/wide_text.h"
 
 namespace velmorat::platform {
@@ -24,9 +26,14 @@ DWORD chunk_of(std::size_t size) {
 // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open, which is what
 // the program wants: a directory is not an input.
 File open_input(const std::string& name) {
-    const std::wstring wide = wide_of_narrow(name);
+    const std::wstring wide = system_path(name);
     return file_of(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+File standard_input() {
+    const HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
+    return h == nullptr ? File{} : file_of(h);
 }
 
 long long read_file(File file, void* buffer, std::size_t size) {
@@ -67,6 +74,42 @@ long long file_size(File file) {
     if (GetFileType(handle_of(file)) != FILE_TYPE_DISK || !GetFileSizeEx(handle_of(file), &size))
         return -1;
     return size.QuadPart;
+}
+
+bool open_file_limit_reached() { return false; }
+
+bool is_directory(const std::string& name) {
+    const DWORD attributes = GetFileAttributesW(system_path(name).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// A directory that is a reparse point is a symbolic link or a junction: not
+// followed. A file that is one opens as its target does.
+bool list_directory(const std::string& name, std::vector<DirectoryEntry>& entries) {
+    entries.clear();
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(system_path(child_path(name, "*")).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    do {
+        const std::string entry = narrow_of_wide(found.cFileName, std::wcslen(found.cFileName));
+        if (entry == "." || entry == "..") continue;
+        const DWORD a = found.dwFileAttributes;
+        const EntryKind kind = (a & FILE_ATTRIBUTE_DIRECTORY) == 0 ? EntryKind::file
+                               : (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0
+                                   ? EntryKind::linked_directory
+                                   : EntryKind::directory;
+        entries.push_back({entry, kind});
+    } while (FindNextFileW(search, &found));
+    const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
+    FindClose(search);
+    return complete;
+}
+
+std::string child_path(const std::string& directory, const std::string& entry) {
+    if (!directory.empty() && (directory.back() == '\\' || directory.back() == '/' ||
+                               (directory.size() == 2 && directory[1] == ':')))
+        return directory + entry;
+    return directory + '\\' + entry;
 }
 
 // Besides the directory separators, the characters Windows keeps out of file

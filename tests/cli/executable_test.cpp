@@ -54,13 +54,8 @@ TEST(Executable, MissingModesOrFileName) {
     TempDir dir;
     dir.write("f", "Hello");
     const std::string expected = usage_text() + missing_options_message();
-    for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"-qd8", "f"},
-                                               {"-qs8", "f"},
-                                               {"-qds8"},
-                                               {"-qds8", ""},
-                                               {"-qds8", "a\"b"},
-                                               {"f", "-qds8"}}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"-qd8", "f"}, {"-qs8", "f"}, {"-qds8"}, {"-qds8", ""}, {"f", "-qds8"}}) {
         SCOPED_TRACE(args[0]);
         const RunResult r = run_velmorat(args, dir.path());
         EXPECT_EQ(r.status, 2);
@@ -79,7 +74,9 @@ TEST(Executable, InputThatCannotBeOpened) {
     };
     for (const Case& c : std::vector<Case>{{{"-qds8", "missing.bin"}, "missing.bin"},
                                            {{"-qds8", "a dir"}, "a dir"},
-                                           {{"-qps1x", "f"}, "-x"}}) {
+                                           {{"-qps1x"}, "-x"},
+                                           // a double quote is part of the name
+                                           {{"-qds8", "a\"b"}, "a\"b"}}) {
         SCOPED_TRACE(c.shown);
         const RunResult r = run_velmorat(c.args, dir.path());
         EXPECT_EQ(r.status, 1);

@@ -162,6 +162,7 @@ TEST_F(Faults, OddWordsOnTheCommandLine) {
     dir.write("say hi.txt", "Hello");
     const std::string usage = usage_text() + missing_options_message();
     const std::string hello = output_block(UTF8_NAME, u"Hello");
+    const std::string labelled_hello = output_block(u"f: " + UTF8_NAME, u"Hello");
     const std::string long_name(128 * 1024 - 32, 'x');
     struct Case {
         std::vector<std::string> args;
@@ -171,14 +172,18 @@ TEST_F(Faults, OddWordsOnTheCommandLine) {
     const std::vector<Case> cases = {
         // an empty word first: no option is read, so not even "q"
         {{"", "-qds8", "f"}, 2, "", banner_text() + usage},
-        // an odd quote anywhere makes every argument unusable
-        {{"-qds8", "f", "\""}, 2, "", usage},
-        {{"-qds8", "f", "\"\"\""}, 2, "", usage},
-        // quotes are taken away from the name, wherever they stand
-        {{"-qds8", "\"f\""}, 0, hello, ""},
-        {{"-qds8", "say \"hi\".txt"}, 0, hello, ""},
-        // words after the name do not matter
-        {{"-qds8", "f", "", "-qpm0", "more words"}, 0, hello, ""},
+        // a double quote, an odd number of them too, is part of a name as the
+        // shell passed it
+        {{"-qds8", "f", "\""}, 1, labelled_hello, cannot_open_input_message("\"")},
+        {{"-qds8", "f", "\"\"\""}, 1, labelled_hello, cannot_open_input_message("\"\"\"")},
+        {{"-qds8", "\"f\""}, 1, "", usage_text() + cannot_open_message("\"f\"")},
+        {{"-qds8", "say \"hi\".txt"}, 1, "", usage_text() + cannot_open_message("say \"hi\".txt")},
+        // every word after the name is one more input, an empty one too
+        {{"-qds8", "f", "", "-qpm0", "more words"},
+         1,
+         labelled_hello,
+         cannot_open_input_message("") + cannot_open_input_message("-qpm0") +
+             cannot_open_input_message("more words")},
         // a missing name in odd bytes comes back in the message unchanged
         {{"-qds8", "gone\xFE \xC3\xBC\t.bin"},
          1,
@@ -229,14 +234,16 @@ TEST_F(Faults, CommandLineOfOneMebibyte) {
     EXPECT_EQ(s.result.err, "");
     EXPECT_NE(s.result.out.find(output_block(UTF8_NAME, u"Hello")), std::string::npos);
 
-    // the mebibyte after the name, and a name of 128 KiB that no file has:
-    // the message shows it whole
+    // the mebibyte in names of 128 KiB that no file has: each message shows
+    // its name whole
     const std::string long_name(WORD, 'n');
     args = {"-qds8", long_name};
     args.insert(args.end(), WORDS - 1, std::string(WORD, 'x'));
     const Spawned missing = spawn_velmorat(args, dir.path());
     EXPECT_EQ(missing.result.status, 1);
-    EXPECT_TRUE(missing.result.err == usage_text() + cannot_open_message(long_name));
+    std::string messages = cannot_open_input_message(long_name);
+    for (std::size_t i = 1; i < WORDS; ++i) messages += cannot_open_input_message(args[i + 1]);
+    EXPECT_TRUE(missing.result.err == messages);
 }
 
 TEST_F(Faults, StandardOutputThatCannotBeWritten) {

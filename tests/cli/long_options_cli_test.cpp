@@ -76,13 +76,18 @@ TEST(LongOptions, AnswersErrorsAndScansThroughTheExecutable) {
          2,
          "",
          usage + option_error_message(error_of(P::unknown_option, "--"))},
-        // the scan: options in any order before the file name, none after it
+        // the scan: options in any order before the file name
         {{"-qds", "--encodings=UTF-8", "f"}, 0, hello + world, ""},
         {{"--encodings=134", "-qds", "f"}, 0, hello + world, ""},
         {{"-qds8", "--min-length=5", "f"}, 0, hello + world, ""},
         {{"-qds8", "--min-length=6", "f"}, 0, world, ""},
         {{"-qds8", "--min-length=2", "f"}, 0, hello + output_block(UTF8_NAME, u"ab") + world, ""},
-        {{"-qds8", "f", "--frobnicate"}, 0, hello + world, ""},
+        // after the file name a word is one more input, whatever it looks like
+        {{"-qds8", "f", "--frobnicate"},
+         1,
+         output_block(u"f: " + UTF8_NAME, u"Hello") +
+             output_block(u"f: " + UTF8_NAME, u"world wide"),
+         cannot_open_input_message("--frobnicate")},
         {{"-qds8", "--text", "--best", "f"}, 0, hello + world, ""},
         // one word with blanks, for the one short name that has them
         {{"-qds", "--encodings=iso 2022 traditional chinese", "f"},

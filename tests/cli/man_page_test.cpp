@@ -77,6 +77,7 @@ TEST(ManPage, DescribesEveryLongOptionAsTheHelpDoes) {
              Option{"--encodings=utf-8", ".BI --encodings= LIST\n", "      --encodings=LIST "},
              Option{"--text", ".B --text\n", "      --text "},
              Option{"--best", ".B --best\n", "      --best "},
+             Option{"--recursive", ".B --recursive\n", "      --recursive "},
          }) {
         SCOPED_TRACE(o.word);
         Settings s;

@@ -131,5 +131,49 @@ TEST(Progress, StepsAsideBeforeOutputOnTheSameTerminal) {
     EXPECT_TRUE(screen.data == run_velmorat({"-qdsu8", "big.bin"}, dir.path()).out);
 }
 
+TEST(Progress, ForAPipeBytesAndThroughputOnceLarge) {
+    REQUIRE_PSEUDO_TERMINALS();
+    TempDir dir;
+    const std::string pipe = "head -c " + std::to_string(80 * MiB) + " /dev/zero | " +
+                             shell_quote(VELMORAT_EXE) + " -qds8 -";
+    const TerminalRun r = run_on_terminal("/bin/sh", {"-c", pipe}, dir.path(), false);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    const Screen screen = read_screen(r.terminal);
+    EXPECT_EQ(screen.data, "");
+    ASSERT_FALSE(screen.draws.empty()) << r.terminal;
+    for (const std::string& draw : screen.draws) {
+        // no percentage and no total: neither is known
+        EXPECT_EQ(draw.find('%'), std::string::npos) << draw;
+        EXPECT_EQ(draw.find(" of "), std::string::npos) << draw;
+        EXPECT_NE(draw.find(" MiB"), std::string::npos) << draw;
+        EXPECT_GE(std::atof(draw.c_str()), 64.0) << draw;  // shown once past 64 MiB
+    }
+    EXPECT_TRUE(screen.ends_erased);
+}
+
+TEST(Progress, AMessageTakesTheLineAwayAndItIsDrawnAgainAfter) {
+    REQUIRE_PSEUDO_TERMINALS();
+    TempDir dir;
+    sparse_file(dir, 80 * MiB, "Hello progress\n");
+    // the file of UTF-8 cannot be made where a directory has its name
+    std::filesystem::create_directory(dir.path() / "v_utf-8,Unicode (UTF-8)");
+    const TerminalRun r = run_on_terminal(VELMORAT_EXE, {"-qdmu8", "big.bin"}, dir.path(), false);
+    EXPECT_EQ(r.status, 1);
+    const std::string message = "Can't write file!\r\nv_utf-8,Unicode (UTF-8)\r\n";
+    const std::size_t at = r.terminal.find(message);
+    ASSERT_NE(at, std::string::npos) << r.terminal;
+    ASSERT_GT(at, 1u) << "the display was drawn before the message";
+    const std::size_t erase = r.terminal.rfind('\r', at - 2);
+    ASSERT_NE(erase, std::string::npos);
+    EXPECT_TRUE(is_erase(r.terminal.substr(erase, at - erase))) << r.terminal.substr(0, at);
+    // right after the message the line is back
+    const std::string after = r.terminal.substr(at + message.size());
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after[0], '\r');
+    EXPECT_NE(after.substr(0, after.find('\r', 1)).find("% "), std::string::npos) << after;
+    EXPECT_TRUE(read_screen(after).ends_erased);
+}
+
 }  // namespace
 }  // namespace velmorat::test

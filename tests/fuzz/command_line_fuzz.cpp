@@ -1,6 +1,7 @@
 // The command line on arbitrary bytes of any length: the option parser, with
-// its long options, and get_argument must never crash and must keep their
-// promises.
+// its long options, get_argument and the inputs after the options must never
+// crash and must keep their promises; and an input's name of any bytes makes
+// a well-formed label.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,8 +9,11 @@
 #include <vector>
 
 #include "cli/get_argument.h"
+#include "cli/input_words.h"
 #include "cli/long_options.h"
 #include "cli/option_parser.h"
+#include "engine/input_label.h"
+#include "engine/text_encoding.h"
 #include "platform/platform.h"
 
 namespace velmorat {
@@ -148,6 +152,55 @@ void check_rebuilt_line(const std::uint8_t* data, std::size_t size) {
     }
 }
 
+// Words of any bytes, double quotes too, as argv brings them on POSIX: the
+// inputs are the words after the options, verbatim, but for the first when
+// the parser stopped inside it.
+void check_input_words(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> words{"velmorat", ""};
+    for (std::size_t i = 0; i < size && words.size() < 64; ++i) {
+        if (data[i] == 0)
+            words.emplace_back();
+        else
+            words.back() += static_cast<char>(data[i]);
+    }
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    const int argc = static_cast<int>(argv.size());
+    std::string line = platform::command_line(argc, argv.data());
+    const std::vector<platform::ArgumentWord> spans = platform::argument_words(argc, argv.data());
+    require(spans.size() == words.size() - 1);
+    for (std::size_t k = 0; k < spans.size(); ++k)
+        require(spans[k].text == words[k + 1] && spans[k].end <= line.size());
+    Settings settings;
+    const OptionError error = parse_options(line, settings, false);
+    if (error.problem != OptionProblem::none) return;
+    const std::vector<std::string> inputs = input_words(line, spans);
+    require(inputs.size() <= spans.size());
+    for (std::size_t k = 1; k < inputs.size(); ++k)
+        require(inputs[k] == words[words.size() - inputs.size() + k]);
+    // the parser takes nothing from a first word that no '-' begins
+    if (!words[1].empty() && words[1][0] != '-') require(inputs.size() == spans.size());
+}
+
+// A label's characters hold no lone surrogate, and read back from their
+// UTF-8 they are the same: every name, however odd, labels in well-formed
+// text.
+void check_label(const std::uint8_t* data, std::size_t size) {
+    const std::string name(reinterpret_cast<const char*>(data), size);
+    const std::u16string units = name_units(name);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (is_high_surrogate(units[i]))
+            require(i + 1 < units.size() && is_low_surrogate(units[++i]));
+        else
+            require(!is_low_surrogate(units[i]));
+    }
+    std::string utf8;
+    append_utf8(utf8, units.data(), units.size(), LoneSurrogate::replace);
+    require(name_units(utf8) == units);
+    require(name_text(name, true) == name);
+    require(name_text(name, false).size() == 2 * units.size());
+}
+
 }  // namespace
 }  // namespace velmorat
 
@@ -157,5 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     velmorat::check_parser(text, true);
     velmorat::check_arguments(text);
     velmorat::check_rebuilt_line(data, size);
+    velmorat::check_input_words(data, size);
+    velmorat::check_label(data, size);
     return 0;
 }

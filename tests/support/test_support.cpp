@@ -64,15 +64,28 @@ std::string read_file_bytes(const std::filesystem::path& path) {
     return s.str();
 }
 
-namespace {
-
 std::string shell_quote(const std::string& word) {
     std::string q = "'";
     for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
-}  // namespace
+RunResult run_shell(const std::string& command, const std::filesystem::path& dir) {
+    const auto out = dir / ".stdout", err = dir / ".stderr", rc = dir / ".status";
+    const std::string line = "cd " + shell_quote(dir.string()) +
+                             " && VELMORAT=" + shell_quote(VELMORAT_EXE) + " && ( " + command +
+                             " ) </dev/null >" + shell_quote(out.string()) + " 2>" +
+                             shell_quote(err.string()) + "; echo $? >" + shell_quote(rc.string());
+    EXPECT_EQ(std::system(line.c_str()), 0);
+    RunResult r;
+    r.out = read_file_bytes(out);
+    r.err = read_file_bytes(err);
+    r.status = std::atoi(read_file_bytes(rc).c_str());
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
+    std::filesystem::remove(rc);
+    return r;
+}
 
 RunResult run_velmorat(const std::vector<std::string>& args, const std::filesystem::path& dir) {
     return run_velmorat_exe(VELMORAT_EXE, args, dir);

@@ -54,6 +54,11 @@ RunResult run_velmorat(const std::vector<std::string>& args, const std::filesyst
 // The same for another executable (the reference build).
 RunResult run_velmorat_exe(const std::string& exe, const std::vector<std::string>& args,
                            const std::filesystem::path& dir);
+// The word in single quotes, for a shell command line.
+std::string shell_quote(const std::string& word);
+// Runs a shell command line in `dir`, standard input empty unless the command
+// says otherwise; "$VELMORAT" in it is the built executable.
+RunResult run_shell(const std::string& command, const std::filesystem::path& dir);
 // Writes `input` to "input.bin" in a fresh directory and runs `velmorat OPTIONS input.bin`.
 RunResult run_on_bytes(const std::string& options, const std::string& input);
 

@@ -16,7 +16,7 @@ const std::string RULE(62, '-');
 const std::string USAGE =
     "\r\n"
     "Usage:\r\n"
-    "   velmorat [-/]<options> <input opt.> <output opt.> <encodings> <filename>\r\n"
+    "   velmorat [-/]<options> <input opt.> <output opt.> <encodings> <filename>...\r\n"
     "      or\r\n"
     "   velmorat [-/][q][ou][pd][smj][01278UWIEMACHJKZ] anyfile.exe\r\n"
     "\r\n"
@@ -48,6 +48,9 @@ const std::string USAGE =
     "      - J - Japanese encodings\r\n"
     "      - K - Korean encodings\r\n"
     "      - Z - Chinese encodings\r\n"
+    "    INPUTS\r\n"
+    "      several file names are scanned one after another, each string\r\n"
+    "      labelled with its file; - is standard input\r\n"
     "      and <filename> can be of any size.\r\n"
     "\r\n"
     "Examples:\r\n"
@@ -55,7 +58,10 @@ const std::string USAGE =
     "   velmorat -qds0 anyfile.exe\r\n"
     "   velmorat -qpmA anyfile.exe\r\n"
     "   velmorat -qdm7 anyfile.exe\r\n"
-    "   velmorat -q -p -s -I anyfile.exe\r\n" +
+    "   velmorat -q -p -s -I anyfile.exe\r\n"
+    "   velmorat -qdsu8 a.bin b.bin\r\n"
+    "   find . -type f -print0 | xargs -0 velmorat -qdj0\r\n"
+    "   cat x | velmorat -qdsu8 -\r\n" +
     RULE + "\r\n";
 
 TEST(Messages, UsageTextByteForByte) { EXPECT_EQ(usage_text(), USAGE); }
@@ -67,6 +73,8 @@ TEST(Messages, MessagesByteForByte) {
     EXPECT_EQ(cannot_write_file_message("v_x"), "Can't write file!\r\nv_x\r\n");
     EXPECT_EQ(cannot_write_stdout_message(), "Can't write to standard output!\r\n");
     EXPECT_EQ(damaged_tables_message(), "The tables built into this program are damaged!\r\n");
+    EXPECT_EQ(cannot_open_input_message("x y.bin"), "Can't open file!\r\nx y.bin\r\n");
+    EXPECT_EQ(cannot_read_directory_message("d"), "Can't read directory!\r\nd\r\n");
 }
 
 TEST(Messages, BannerForm) {
@@ -91,7 +99,7 @@ TEST(Messages, HelpIsTheUsageTextWithTheLongOptions) {
     for (const char* option :
          {"\r\n      --help ", "\r\n      --version ", "\r\n      --list-encodings ",
           "\r\n      --min-length=N ", "\r\n      --encodings=LIST ", "\r\n      --text ",
-          "\r\n      --best "})
+          "\r\n      --best ", "\r\n      --recursive "})
         EXPECT_NE(long_options.find(option), std::string::npos) << option;
     EXPECT_NE(long_options.find("N from 1 to 256 (default 4)"), std::string::npos);
     EXPECT_EQ(help.substr(help.size() - RULE.size() - 2), RULE + "\r\n");

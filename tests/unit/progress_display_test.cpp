@@ -21,6 +21,9 @@ TEST(ProgressDisplay, Text) {
               "100%  3.0 GiB of 3.0 GiB  1.5 GiB/s");
     // a file that grew while it was read
     EXPECT_EQ(progress_text(200 * MiB, 100 * MiB, 50), "100%  200.0 MiB of 100.0 MiB");
+    // a pipe, whose size is not known: bytes and throughput only
+    EXPECT_EQ(progress_text(80 * MiB, UNKNOWN_SIZE, 50), "80.0 MiB");
+    EXPECT_EQ(progress_text(80 * MiB, UNKNOWN_SIZE, 2000), "80.0 MiB  40.0 MiB/s");
     EXPECT_EQ(byte_size_text(1023), "1023 B");
     EXPECT_EQ(byte_size_text(1536), "1.5 KiB");
 }
@@ -72,6 +75,28 @@ TEST(ProgressDisplay, RedrawnAtMostEveryHundredMillisecondsAndErasedWithoutTrace
     // the display goes when its owner does
     EXPECT_EQ(g_screen.front(), '\r');
     EXPECT_EQ(g_screen.back(), '\r');
+}
+
+TEST(ProgressDisplay, OfUnknownSizeOnlyOnceLargeAndRedrawnAfterAMessage) {
+    const std::uint64_t MiB = 1 << 20;
+    g_now = 1000;
+    g_screen.clear();
+    ProgressDisplay display(UNKNOWN_SIZE, fake_clock, capture);
+    display.advanced(0);
+    display.advanced(PROGRESS_MIN_FILE_SIZE);
+    EXPECT_EQ(g_screen, "");
+    g_now = 2000;
+    display.advanced(PROGRESS_MIN_FILE_SIZE + 16 * MiB);
+    EXPECT_EQ(g_screen, "\r80.0 MiB  80.0 MiB/s");
+    g_screen.clear();
+    EXPECT_TRUE(display.erase());
+    EXPECT_FALSE(display.erase());
+    g_screen.clear();
+    // at once, whatever the interval
+    g_now = 2001;
+    display.redraw();
+    EXPECT_EQ(g_screen, "\r80.0 MiB  79.9 MiB/s");
+    g_screen.clear();
 }
 
 }  // namespace

@@ -435,8 +435,8 @@ void missing_file_and_options() {
     for (const CannotOpen& c :
          {CannotOpen{L"-qds8 missing.bin", L"missing.bin"},
           CannotOpen{L"-qds8 \"a dir\"", L"a dir"}, CannotOpen{L"-qds8 nowhere\\f", L"nowhere\\f"},
-          CannotOpen{L"-qps1x f", L"-x"}, CannotOpen{L"/qps/ f", L"-/"},
-          CannotOpen{L"-qds\u00E9\u4E2D f", L"-\u00E9\u4E2D"}})
+          CannotOpen{L"-qps1x", L"-x"}, CannotOpen{L"/qps/", L"-/"},
+          CannotOpen{L"-qds\u00E9\u4E2D", L"-\u00E9\u4E2D"}})
         expect(run(dir, c.arguments), 1, "",
                velmorat::usage_text() + velmorat::cannot_open_message(ansi(c.shown)), c.arguments);
     const std::string usage = velmorat::usage_text() + velmorat::missing_options_message();
@@ -482,13 +482,74 @@ void long_options() {
              Case{L"/qds8 --caf\u00E9 f", 2, "",
                   error(OptionProblem::unknown_option, ansi(L"--caf\u00E9"))},
              // "/" begins letters only: "/--help" is no long option
-             Case{L"/qds8 /--help f", 1, "", usage + velmorat::cannot_open_message("/--help")},
+             // and after the options, a word is one more input
+             Case{
+                 L"/qds8 /--help f", 1,
+                 output_block(u"f: " + UTF8, u"Hello") + output_block(u"f: " + UTF8, u"world wide"),
+                 velmorat::cannot_open_input_message("/--help")},
          }) {
         CaseDir dir;
         dir.write(L"f", "Hello\nab\nworld wide\n");
         expect(run(dir, c.arguments), c.status, c.out, c.err,
                std::wstring(L"long options: ") + c.arguments);
     }
+}
+
+// The shell leaves wildcards to the program: it expands them, sorted, and a
+// word that matches nothing is a file that cannot be opened.
+void wildcards() {
+    const auto block = [](const std::string& label, const std::string& text) {
+        return "\n\n" + label + "utf-8,Unicode (UTF-8)\n" + text;
+    };
+    CaseDir dir;
+    CreateDirectoryW(dir.at(L"sub").c_str(), nullptr);
+    dir.write(L"b1.bin", "second b");
+    dir.write(L"a1.bin", "first a");
+    dir.write(L"c.txt", "not matched");
+    dir.write(L"sub\\x.bin", "in sub");
+    const std::string a_and_b = block("a1.bin: ", "first a") + block("b1.bin: ", "second b");
+    struct Case {
+        const wchar_t* arguments;
+        DWORD status;
+        std::string out, err;
+    };
+    for (const Case& c : {
+             Case{L"-qdsu8 *.bin", 0, a_and_b, ""},
+             Case{L"-qdsu8 ?1.bin", 0, a_and_b, ""},
+             Case{L"-qdsu8 sub\\*.bin c.txt", 0,
+                  block("sub\\x.bin: ", "in sub") + block("c.txt: ", "not matched"), ""},
+             // one match is one input, as if it had been named
+             Case{L"-qdsu8 sub\\*", 0, block("", "in sub"), ""},
+             Case{L"-qdsu8 *.none", 1, "",
+                  velmorat::usage_text() + velmorat::cannot_open_message("*.none")},
+             Case{L"-qdsu8 *.none a1.bin", 1, block("a1.bin: ", "first a"),
+                  velmorat::cannot_open_input_message("*.none")},
+         }) {
+        expect(run(dir, c.arguments), c.status, c.out, c.err,
+               std::wstring(L"wildcards: ") + c.arguments);
+    }
+}
+
+// Past MAX_PATH, by a name relative to the current directory and by one in
+// the \\?\ form, and through a walk of the tree.
+void long_paths() {
+    CaseDir dir;
+    std::wstring relative = L"deep";
+    CreateDirectoryW(dir.at(relative).c_str(), nullptr);
+    for (int i = 0; i < 6; ++i) {
+        relative += L"\\" + std::wstring(50, static_cast<wchar_t>(L'a' + i));
+        check(CreateDirectoryW((L"\\\\?\\" + dir.at(relative)).c_str(), nullptr),
+              "set-up: long directory");
+    }
+    relative += L"\\f.bin";
+    check(dir.at(relative).size() > MAX_PATH, "set-up: the path is longer than MAX_PATH");
+    write_bytes(L"\\\\?\\" + dir.at(relative), "Hello long");
+    const std::string alone = "\n\nutf-8,Unicode (UTF-8)\nHello long";
+    expect(run(dir, L"-qdsu8 " + relative), 0, alone, "", L"long relative path");
+    expect(run(dir, L"-qdsu8 \\\\?\\" + dir.at(relative)), 0, alone, "", L"long \\\\?\\ path");
+    expect(run(dir, L"--recursive -qdsu8 deep"), 0,
+           "\n\n" + utf8(relative) + ": utf-8,Unicode (UTF-8)\nHello long", "",
+           L"long path in a walk");
 }
 
 void reader_closing_the_pipe() {
@@ -568,6 +629,8 @@ int wmain(int argc, wchar_t** argv) {
     multi_file_mode();
     missing_file_and_options();
     long_options();
+    wildcards();
+    long_paths();
     reader_closing_the_pipe();
 
     if (failures == 0)
