@@ -263,9 +263,13 @@ struct Judge {
             Systems word = piece_systems;
             bool fits = word.add(info[i]);
             bool mixed = false;
+            std::size_t last_change = w;  // where the word's last script begins
             ++i;
             while (i < e && is_word_char(info[i])) {
-                if (mixes(info[i - 1], info[i])) mixed = true;
+                if (mixes(info[i - 1], info[i])) {
+                    mixed = true;
+                    last_change = i;
+                }
                 if (letter_or_mark(info[i]) && !word.add(info[i])) {
                     if (fits && east_asian_letter(info[i]) && east_asian_letter(info[i - 1])) {
                         // Japanese runs into Korean: no space tells where.
@@ -281,10 +285,15 @@ struct Judge {
                 ++i;
             }
             if (mixed) {
+                // A misread byte glued to a word: what follows the last change
+                // of script may be the word itself ("ऩËUTF-16" holds "UTF-16").
                 piece(start, w, cut, true);
-                start = i;
+                start = last_change;
                 cut = true;
                 piece_systems = Systems{};
+                for (std::size_t j = last_change; j < i; ++j) {
+                    if (letter_or_mark(info[j])) piece_systems.add(info[j]);
+                }
             } else if (!fits) {
                 piece(start, w, cut, false);
                 start = w;
