@@ -98,8 +98,11 @@ bool edge_junk(const CharInfo& c) {
     }
 }
 
+// A small letter then a capital, in a word: a misread byte, unless both are
+// ASCII, as in the identifiers of programs ("RegCloseKey").
 bool flip(const CharInfo& before, const CharInfo& c) {
-    return (before.flags & LOWER) && (c.flags & UPPER);
+    return (before.flags & LOWER) && (c.flags & UPPER) &&
+           !((before.flags & ASCII) && (c.flags & ASCII));
 }
 
 // Glued to a word, these say the word is a misread byte or two, not text.

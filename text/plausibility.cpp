@@ -104,7 +104,10 @@ Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
         switch (c.kind) {
             case CharKind::letter:
                 ++k.letters;
-                if ((c.flags & UPPER) && last_lower) ++k.flips;
+                // (CamelCase of ASCII letters is an identifier: "IsTextUnicode".)
+                if ((c.flags & UPPER) && last_lower &&
+                    !((c.flags & ASCII) && before && (before->flags & ASCII)))
+                    ++k.flips;
                 // Capitals run into small letters: "ÉWVt" (but "PCs", "URLs").
                 if ((c.flags & LOWER) && before && after && (before->flags & UPPER) && i >= 2 &&
                     (info[i - 2].flags & UPPER) && after->kind == CharKind::letter) {
