@@ -94,6 +94,7 @@ Orthography orthography(const char32_t* chars, std::size_t n) {
     std::size_t& faults = o.faults;
     std::size_t greek_run = 0, word = 0, word_vowels = 0;
     bool word_lower = false;  // capitals alone are an acronym (HTML, SQL), vowels or not
+    bool word_ascii = true;   // and programs name things so: "lstrcmpW", "lpfn"
     bool greek_accent = false;
     for (std::size_t i = 0; i < n; ++i) {
         const char32_t c = chars[i];
@@ -105,10 +106,13 @@ Orthography orthography(const char32_t* chars, std::size_t n) {
             ++word;
             word_vowels += static_cast<std::size_t>(v);
             word_lower = word_lower || small_letter(c);
+            word_ascii = word_ascii && c < 0x80;
             if (vowel(after) < 0) {
-                if (word >= VOWELLESS_WORD && word_vowels == 0 && word_lower) ++faults;
+                if (word >= VOWELLESS_WORD && word_vowels == 0 && word_lower && !word_ascii)
+                    ++faults;
                 word = word_vowels = 0;
                 word_lower = false;
+                word_ascii = true;
             }
         }
         if (greek_lower(c)) {

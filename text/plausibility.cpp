@@ -59,14 +59,20 @@ bool technical_sign(char32_t c) {
 Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
     Counts k;
     std::size_t word_length = 0;
+    bool word_ascii = true;  // identifiers run long: "ActivationContextStackPointer"
     bool last_lower = false;
     for (std::size_t i = 0; i < n; ++i) {
         const CharInfo& c = info[i];
         const bool spaced_letter = c.kind == CharKind::letter && !(c.flags & UNSPACED);
         if (spaced_letter) {
-            if (word_length == 0) ++k.words;
-            if (++word_length == LONG_WORD + 1) ++k.long_words;
+            if (word_length == 0) {
+                ++k.words;
+                word_ascii = true;
+            }
+            ++word_length;
+            word_ascii = word_ascii && (c.flags & ASCII);
         } else if (!is_word_char(c) && !(c.flags & WORD_GLUE)) {
+            if (word_length > LONG_WORD && !word_ascii) ++k.long_words;
             word_length = 0;
         }
         const CharInfo* before = i > 0 ? &info[i - 1] : nullptr;
@@ -196,6 +202,7 @@ Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
         }
         last_lower = false;
     }
+    if (word_length > LONG_WORD && !word_ascii) ++k.long_words;
     return k;
 }
 
