@@ -167,6 +167,14 @@ std::optional<LetterFit> letter_fit(const char32_t* chars, std::size_t n) {
             ++counts[static_cast<std::size_t>(script(chars[i]))];
     counts[static_cast<std::size_t>(Script::common)] = 0;
     counts[static_cast<std::size_t>(Script::inherited)] = 0;
+    // Chinese, Japanese and Korean write Latin words among their characters,
+    // which the judge's own rules weigh: no letter model speaks for them.
+    const std::size_t east_asian = counts[static_cast<std::size_t>(Script::han)] +
+                                   counts[static_cast<std::size_t>(Script::hiragana)] +
+                                   counts[static_cast<std::size_t>(Script::katakana)] +
+                                   counts[static_cast<std::size_t>(Script::hangul)] +
+                                   counts[static_cast<std::size_t>(Script::bopomofo)];
+    if (east_asian >= 2) return std::nullopt;
     std::size_t dominant = 0;
     for (std::size_t s = 1; s < counts.size(); ++s)
         if (counts[s] > counts[dominant]) dominant = s;
