@@ -243,8 +243,9 @@ struct Judge {
         b = trim_left(info, b, e, cut_before);
         e = trim_right(info, b, e, cut_after);
         if (e - b < min_length || e <= b) return;
-        const double score = plausibility(chars + b, info + b, e - b);
-        if (score >= KEEP_SCORE) out.push_back(JudgedPiece{b, e, score});
+        int language = -1;
+        const double score = plausibility(chars + b, info + b, e - b, &language);
+        if (score >= KEEP_SCORE) out.push_back(JudgedPiece{b, e, score, language});
     }
 
     // [b, e) holds no breaking character: split it where its letters stop

@@ -37,6 +37,8 @@ struct ScriptModel {
 
 struct Model {
     std::vector<ScriptModel> scripts;
+    std::vector<std::string> languages;                    // every language, in the file's order
+    std::unordered_map<std::string, LanguageSet> written;  // by encoding
     std::unordered_map<char32_t, char32_t> folds;
 
     ScriptModel* find(Script s) {
@@ -93,6 +95,7 @@ Model read_model() {
             if (!m) m = &model.scripts.emplace_back(ScriptModel{s, {}, {}, {}, {}, {}, {}});
             m->means.push_back(mean);
             m->codes.emplace_back(code);
+            model.languages.emplace_back(code);
         } else if (kind == "alphabet") {
             const std::string_view code = next_word(line);
             for (ScriptModel& sm : model.scripts) {
@@ -102,6 +105,11 @@ Model read_model() {
                         sm.alphabets[code_point(w)] |= std::uint64_t{1} << k;
                 }
             }
+        } else if (kind == "writes") {
+            LanguageSet& set = model.written[std::string(next_word(line))];
+            for (std::string_view w = next_word(line); !w.empty(); w = next_word(line))
+                for (std::size_t k = 0; k < model.languages.size(); ++k)
+                    if (model.languages[k] == w) set.set(k);
         } else if (kind == "fold") {
             const char32_t upper = code_point(next_word(line));
             model.folds[upper] = code_point(next_word(line));
@@ -130,6 +138,12 @@ const Model& model() {
 bool is_mark(GeneralCategory g) {
     return g == GeneralCategory::nonspacing_mark || g == GeneralCategory::spacing_mark ||
            g == GeneralCategory::enclosing_mark;
+}
+
+int global_language(const Model& m, const ScriptModel& s, std::size_t k) {
+    for (std::size_t g = 0; g < m.languages.size(); ++g)
+        if (m.languages[g] == s.codes[k]) return static_cast<int>(g);
+    return -1;
 }
 
 // Where a character stands in the words letter_fit scores.
@@ -259,9 +273,22 @@ std::optional<LetterFit> letter_fit(const char32_t* chars, std::size_t n) {
     }
     if (pairs == 0) return std::nullopt;
     double best = -1e30;
-    for (std::size_t k = 0; k < languages; ++k)
-        best = std::max(best, sums[k] / static_cast<double>(pairs) - sm->means[k]);
-    return LetterFit{best, pairs};
+    std::size_t best_k = 0;
+    for (std::size_t k = 0; k < languages; ++k) {
+        const double t = sums[k] / static_cast<double>(pairs) - sm->means[k];
+        if (t > best) {
+            best = t;
+            best_k = k;
+        }
+    }
+    return LetterFit{best, pairs, global_language(m, *sm, best_k)};
+}
+
+std::optional<LanguageSet> languages_written_by(std::string_view encoding) {
+    const Model& m = model();
+    const auto it = m.written.find(std::string(encoding));
+    if (it == m.written.end()) return std::nullopt;
+    return it->second;
 }
 
 }  // namespace velmorat::text

@@ -5,15 +5,24 @@
 // the locale data of many languages (tables/generator/import/letter_model.py).
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <optional>
+#include <string_view>
 
 namespace velmorat::text {
 
 struct LetterFit {
     double typicality;  // mean log probability per letter pair less the language's own mean
     std::size_t pairs;  // letter pairs it rests on
+    int language;       // the language fitted best, as languages_written_by numbers them
 };
+
+// The languages whose letters a one-byte code page (by its short name) has
+// most of, a bit per language; none for an encoding the model does not
+// know (multi-byte, UTF), which says nothing either way.
+using LanguageSet = std::bitset<128>;
+std::optional<LanguageSet> languages_written_by(std::string_view encoding);
 
 // The best fit over the languages of the script most of the piece's letters
 // are of; none when no language of that script is modelled or the piece has

@@ -10,6 +10,7 @@
 
 #include "engine/decoded_char.h"
 #include "text/judge.h"
+#include "text/letter_model.h"
 #include "text/text_piece.h"
 
 namespace velmorat::text {
@@ -24,8 +25,7 @@ constexpr std::size_t WINDOW_OVERLAP = 4096;
 
 class PieceCollector final : public CharOut {
   public:
-    PieceCollector(int encoding, int decoder, std::size_t min_length)
-        : encoding_(encoding), decoder_(decoder), min_length_(min_length) {}
+    PieceCollector(int encoding, int decoder, std::size_t min_length);
 
     void take(const DecodedChar* chars, std::size_t count) override;
 
@@ -49,6 +49,7 @@ class PieceCollector final : public CharOut {
     int encoding_;
     int decoder_;
     std::size_t min_length_;
+    std::optional<LanguageSet> writes_;  // the languages its code page writes
     std::vector<DecodedChar> run_;
     std::u32string chars_;  // scratch: the run's code points
     std::vector<JudgedPiece> judged_;

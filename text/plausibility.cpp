@@ -248,15 +248,16 @@ double east_asian_factor(const Counts& k) {
 
 // Words whose letter pairs no modelled language has are misread bytes; among
 // readings that all fit, the closer fit weighs more.
-double letter_fit_factor(const char32_t* chars, std::size_t n) {
+double letter_fit_factor(const char32_t* chars, std::size_t n, int* language) {
     const std::optional<LetterFit> fit = letter_fit(chars, n);
     if (!fit) return 1.0;
+    if (language) *language = fit->language;
     return 1.0 / (1.0 + std::exp(-(fit->typicality - FIT_MIDPOINT) * FIT_SLOPE));
 }
 
 }  // namespace
 
-double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n) {
+double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n, int* language) {
     const Counts k = count(chars, info, n);
     const std::size_t shown = n - k.spaces - k.line_ends;
     if (k.letters == 0 || shown == 0) return 0.0;
@@ -281,7 +282,7 @@ double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n) 
     if (o.letters >= 12) score *= 1.0 - 0.5 * ramp(0.32 - share(o.vowels, o.letters), 0.0, 0.1);
     score *= east_asian_factor(k);
     // The letter fit only ever lowers a score: pieces already out are spared it.
-    if (score >= KEEP_SCORE) score *= letter_fit_factor(chars, n);
+    if (score >= KEEP_SCORE) score *= letter_fit_factor(chars, n, language);
     // A few characters say less than many.
     const double evidence = static_cast<double>(k.letters - k.han - k.kana - k.hangul) +
                             2.0 * static_cast<double>(k.han + k.kana + k.hangul);

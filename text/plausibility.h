@@ -11,6 +11,8 @@ namespace velmorat::text {
 // Plausibility in [0, 1] of chars[0..n) with their info[0..n), one piece of
 // text: letters of one writing system (and Latin words beside them), no
 // breaking characters.
-double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n);
+// `language`, when given, gets the letter model's language for the piece (or -1).
+double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n,
+                    int* language = nullptr);
 
 }  // namespace velmorat::text

@@ -2,7 +2,8 @@
 """Writes the letter model the text judge weighs readings with: how often each
 letter follows another in words of a language, from the localized names,
 month and day names, units and the like of the Common Locale Data Repository
-as Debian's `unicode-cldr-core` package installs it (common/main/LANG.xml).
+as Debian's `unicode-cldr-core` package installs it (common/main/LANG.xml),
+and the names and keywords of its emoji (common/annotations/LANG.xml).
 
   unicode/letter_model.txt
 
@@ -11,6 +12,8 @@ as Debian's `unicode-cldr-core` package installs it (common/main/LANG.xml).
                                         probability of its own letter pairs
   alphabet CODE CP...                   the letters of a language (its main exemplar
                                         characters, and a to z for the Latin script)
+  writes ENCODING CODE...               the languages a one-byte code page (by its
+                                        short name) writes: most of their letters
   fold UPPER LOWER                      lower case of a capital the models use
   script SCRIPT                         the letters and pairs below are of its languages
   letter CP LOGP...                     log P(letter) per language of its script
@@ -64,6 +67,7 @@ SKIP = re.compile(r"(?i)pattern|format|exemplarCharacters|ellipsis|symbols|delim
 EDGE = 0x20
 LAMBDA = 0.9     # weight of the pair against the letter alone
 MIN_PAIR = 2
+WRITES_SHARE = 0.6  # of a language's letters beyond ASCII that a code page writing it has
 UNSEEN_LETTER = -9.0  # log P of a letter the language never showed, as the reader takes it
 MIN_EVENTS = 20000  # fewer letter pairs than this say too little of a language
 
@@ -123,6 +127,28 @@ def alphabet(path, script):
     return sorted(ord(unicodedata.normalize("NFC", c)) for c in letters if is_letter(c))
 
 
+def code_page_repertoires():
+    """Short name -> code points, for the one-byte code pages whose tables the
+    generator makes from a committed base mapping (single_byte_tables.cpp)."""
+    tables = os.path.join(HERE, "..", "..")
+    names = {}
+    with open(os.path.join(tables, "records.def"), encoding="utf-8") as f:
+        for m in re.finditer(r'VELMORAT_RECORD\(\s*\d+,\s*(\w+),\s*"([^"]*)"', f.read()):
+            names[m.group(1)] = m.group(2)
+    with open(os.path.join(HERE, "..", "single_byte_tables.cpp"), encoding="utf-8") as f:
+        pages = re.findall(r'\.record = (\w+),[^}]*?\.base = "([\w.-]+)"', f.read())
+    repertoires = {}
+    for record, base in pages:
+        cps = set()
+        with open(os.path.join(HERE, "..", "mappings", base + ".txt"), encoding="ascii") as f:
+            for line in f:
+                if line.startswith("#") or not line.strip():
+                    continue
+                cps.add(int(line.split()[1], 16))
+        repertoires[names[record]] = cps
+    return repertoires
+
+
 def count(items):
     letters = collections.Counter()
     pairs = collections.Counter()
@@ -174,11 +200,17 @@ def main():
     ]
     body = []
     alphabets = []
+    core_of = {}  # the letters beyond ASCII of each alphabet
     folds = {}
     for script, codes in LANGUAGES.items():
         models = []
         for code in codes.split():
             items = texts(os.path.join(cldr, "common", "main", FILES.get(code, code) + ".xml"))
+            # The names and keywords of emoji are words of everyday speech,
+            # where the locale data's names of languages and places are not.
+            notes = os.path.join(cldr, "common", "annotations", FILES.get(code, code) + ".xml")
+            if os.path.exists(notes):
+                items += texts(notes)
             halves = [count(items[0::2]), count(items[1::2])]
             letters, pairs = count(items)
             if sum(pairs.values()) < MIN_EVENTS:
@@ -189,9 +221,10 @@ def main():
             # scored by a model of the other half, as new text is.
             mean = sum(mean_logp(model_of(*halves[1 - h]), halves[h][1]) for h in (0, 1)) / 2
             models.append((code, model_of(letters, pairs), mean, sum(pairs.values())))
-            alphabets.append("alphabet %s %s" % (code, " ".join(
-                "%04X" % c for c in alphabet(os.path.join(
-                    cldr, "common", "main", FILES.get(code, code) + ".xml"), script))))
+            letters = alphabet(os.path.join(cldr, "common", "main", FILES.get(code, code) + ".xml"),
+                               script)
+            alphabets.append("alphabet %s %s" % (code, " ".join("%04X" % c for c in letters)))
+            core_of[code] = {c for c in letters if c >= 0x80}
         logp_letter = [m[1][0] for m in models]
         logp_pair = [m[1][1] for m in models]
         for code, _, mean, events in models:
@@ -212,6 +245,12 @@ def main():
             vals = ["%.2f" % d[k] if k in d else "-" for d in logp_pair]
             body.append("pair %04X %04X %s" % (k[0], k[1], " ".join(vals)))
     lines.extend(alphabets)
+    for name, cps in sorted(code_page_repertoires().items()):
+        # A page writes a language that has most of the letters it needs:
+        # Latin-1 served Finnish and Estonian without š and ž.
+        langs = [code for code, core in core_of.items()
+                 if len(core & cps) >= WRITES_SHARE * len(core)]
+        lines.append(" ".join(["writes", name] + langs))
     for up in sorted(folds):
         lines.append("fold %04X %04X" % (up, folds[up]))
     with open(OUT, "w", encoding="ascii", newline="\n") as f:
