@@ -238,7 +238,8 @@ TEST(Judge, DropsPiecesShorterThanTheMinimum) {
     const std::u32string run = from_utf8(u8"Hello");
     EXPECT_EQ(judge_run(run, 6).size(), 0u);
     ASSERT_EQ(judge_run(run, 5).size(), 1u);
-    EXPECT_EQ(judge_run(run, 5)[0], (JudgedPiece{0, 5, judge_run(run, 5)[0].score}));
+    const JudgedPiece kept = judge_run(run, 5)[0];
+    EXPECT_EQ(kept, (JudgedPiece{0, 5, kept.score, kept.language}));
     EXPECT_TRUE(judge_run(U"", 1).empty());
 }
 
