@@ -24,7 +24,7 @@ constexpr float MISSING = 1.0f;  // "-" in the file: no value
 constexpr double OUTSIDE_ALPHABET = -4.0;
 
 struct ScriptModel {
-    Script script;
+    Script script = Script::unknown;
     std::vector<double> means;       // per language
     std::vector<std::string> codes;  // per language
     // Per letter, a bit per language whose alphabet has it.
@@ -32,6 +32,11 @@ struct ScriptModel {
     std::unordered_map<char32_t, std::size_t> letters;     // -> offset into values
     std::unordered_map<std::uint64_t, std::size_t> pairs;  // (a << 21 | b) -> offset
     std::vector<float> values;
+    // After reading, every row is whole: a pair's row holds what the pair
+    // scores per language (its letter alone where the language never showed
+    // the pair, the cost of a letter outside the alphabet added); a letter's
+    // row what any pair ending in it that is not listed scores.
+    std::vector<float> unknown;  // a pair ending in a letter no language showed
     std::size_t languages() const { return means.size(); }
 };
 
@@ -77,6 +82,35 @@ void read_values(std::string_view line, ScriptModel& m) {
     }
 }
 
+// The cost per language of writing `c`, a letter of the script (not the edge).
+float alphabet_cost(const ScriptModel& m, char32_t c, std::size_t k) {
+    if (c == EDGE) return 0.0f;
+    const auto it = m.alphabets.find(c);
+    return it != m.alphabets.end() && (it->second >> k & 1) ? 0.0f
+                                                              : static_cast<float>(OUTSIDE_ALPHABET);
+}
+
+void resolve_rows(ScriptModel& m) {
+    const std::size_t n = m.languages();
+    const std::vector<float> raw = m.values;
+    const auto letter_value = [&](char32_t b, std::size_t k) {
+        const auto l = m.letters.find(b);
+        const float v = l != m.letters.end() ? raw[l->second + k] : MISSING;
+        return UNSEEN_PAIR + (v == MISSING ? UNSEEN_LETTER : v);
+    };
+    for (const auto& [key, at] : m.pairs) {
+        const char32_t b = static_cast<char32_t>(key & 0x1FFFFF);
+        for (std::size_t k = 0; k < n; ++k) {
+            const float v = raw[at + k];
+            m.values[at + k] = (v == MISSING ? letter_value(b, k) : v) + alphabet_cost(m, b, k);
+        }
+    }
+    for (const auto& [b, at] : m.letters)
+        for (std::size_t k = 0; k < n; ++k)
+            m.values[at + k] = letter_value(b, k) + alphabet_cost(m, b, k);
+    m.unknown.assign(n, UNSEEN_PAIR + UNSEEN_LETTER + static_cast<float>(OUTSIDE_ALPHABET));
+}
+
 Model read_model() {
     Model model;
     std::string_view text = letter_model_text();
@@ -92,7 +126,10 @@ Model read_model() {
             next_word(line);
             const double mean = std::strtod(std::string(next_word(line)).c_str(), nullptr);
             ScriptModel* m = model.find(s);
-            if (!m) m = &model.scripts.emplace_back(ScriptModel{s, {}, {}, {}, {}, {}, {}});
+            if (!m) {
+                m = &model.scripts.emplace_back();
+                m->script = s;
+            }
             m->means.push_back(mean);
             m->codes.emplace_back(code);
             model.languages.emplace_back(code);
@@ -127,6 +164,7 @@ Model read_model() {
             read_values(line, *current);
         }
     }
+    for (ScriptModel& m : model.scripts) resolve_rows(m);
     return model;
 }
 
@@ -207,27 +245,17 @@ std::optional<LetterFit> letter_fit(const char32_t* chars, std::size_t n) {
         const auto it = m.folds.find(c);
         return it == m.folds.end() ? c : it->second;
     };
+    // A letter its language does not write ("se č usata" is no Italian)
+    // costs that language, whatever the pairs say (the locale data has few
+    // of the little words of running text): the rows hold that cost.
     const auto add = [&](char32_t a, char32_t b) {
         ++pairs;
-        const auto p = sm->pairs.find(std::uint64_t{a} << 21 | b);
-        const auto l = sm->letters.find(b);
-        for (std::size_t k = 0; k < languages; ++k) {
-            float v = p != sm->pairs.end() ? sm->values[p->second + k] : MISSING;
-            if (v == MISSING) {
-                const float letter = l != sm->letters.end() ? sm->values[l->second + k] : MISSING;
-                v = UNSEEN_PAIR + (letter == MISSING ? UNSEEN_LETTER : letter);
-            }
-            sums[k] += v;
-        }
-    };
-    // A letter its language does not write ("se č usata" is no Italian) costs
-    // that language, whatever the pairs say: the locale data has few of the
-    // little words of running text.
-    const auto outside_alphabet = [&](char32_t c) {
-        const auto it = sm->alphabets.find(c);
-        const std::uint64_t in = it == sm->alphabets.end() ? 0 : it->second;
-        for (std::size_t k = 0; k < languages; ++k)
-            if (!(in >> k & 1)) sums[k] += OUTSIDE_ALPHABET;
+        const float* row = sm->unknown.data();
+        if (const auto p = sm->pairs.find(std::uint64_t{a} << 21 | b); p != sm->pairs.end())
+            row = &sm->values[p->second];
+        else if (const auto l = sm->letters.find(b); l != sm->letters.end())
+            row = &sm->values[l->second];
+        for (std::size_t k = 0; k < languages; ++k) sums[k] += row[k];
     };
     const auto penalty = [&] {
         ++pairs;
@@ -266,7 +294,6 @@ std::optional<LetterFit> letter_fit(const char32_t* chars, std::size_t n) {
             if (is_mark(general_category(chars[j]))) continue;
             const char32_t c = fold(chars[j]);
             add(before, c);
-            outside_alphabet(c);
             before = c;
         }
         if (before != EDGE) add(before, EDGE);
