@@ -1,5 +1,6 @@
 #include "text/letter_model.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -212,26 +213,39 @@ Place place_of(const char32_t* chars, std::size_t n, std::size_t i, Script own) 
 std::optional<LetterFit> letter_fit(const char32_t* chars, std::size_t n) {
     const Model& m = model();
     // The script most letters are of; none when that one is not modelled.
-    thread_local std::vector<std::size_t> counts;
-    counts.assign(SCRIPT_COUNT, 0);
-    for (std::size_t i = 0; i < n; ++i)
-        if (general_category(chars[i]) <= GeneralCategory::other_letter)
-            ++counts[static_cast<std::size_t>(script(chars[i]))];
-    counts[static_cast<std::size_t>(Script::common)] = 0;
-    counts[static_cast<std::size_t>(Script::inherited)] = 0;
+    // The letters of each script met; a piece has few scripts.
+    struct Count {
+        Script script;
+        std::size_t letters;
+    };
+    thread_local std::vector<Count> counts;
+    counts.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (chars[i] < 0x80) {
+            if (!((chars[i] | 0x20) >= 'a' && (chars[i] | 0x20) <= 'z')) continue;
+        } else if (general_category(chars[i]) > GeneralCategory::other_letter) {
+            continue;
+        }
+        const Script s = chars[i] < 0x80 ? Script::latin : script(chars[i]);
+        if (s == Script::common || s == Script::inherited) continue;
+        auto it = std::find_if(counts.begin(), counts.end(),
+                               [s](const Count& c) { return c.script == s; });
+        if (it == counts.end()) it = counts.insert(counts.end(), Count{s, 0});
+        ++it->letters;
+    }
     // Chinese, Japanese and Korean write Latin words among their characters,
     // which the judge's own rules weigh: no letter model speaks for them.
-    const std::size_t east_asian = counts[static_cast<std::size_t>(Script::han)] +
-                                   counts[static_cast<std::size_t>(Script::hiragana)] +
-                                   counts[static_cast<std::size_t>(Script::katakana)] +
-                                   counts[static_cast<std::size_t>(Script::hangul)] +
-                                   counts[static_cast<std::size_t>(Script::bopomofo)];
-    if (east_asian >= 2) return std::nullopt;
-    std::size_t dominant = 0;
-    for (std::size_t s = 1; s < counts.size(); ++s)
-        if (counts[s] > counts[dominant]) dominant = s;
-    if (counts[dominant] == 0) return std::nullopt;
-    const Script own = static_cast<Script>(dominant);
+    std::size_t east_asian = 0;
+    const Count* dominant = nullptr;
+    for (const Count& c : counts) {
+        if (c.script == Script::han || c.script == Script::hiragana ||
+            c.script == Script::katakana || c.script == Script::hangul ||
+            c.script == Script::bopomofo)
+            east_asian += c.letters;
+        if (!dominant || c.letters > dominant->letters) dominant = &c;
+    }
+    if (east_asian >= 2 || !dominant) return std::nullopt;
+    const Script own = dominant->script;
     const ScriptModel* sm = nullptr;
     for (const ScriptModel& s : m.scripts)
         if (s.script == own) sm = &s;
