@@ -297,6 +297,17 @@ std::optional<LetterFit> letter_fit(const char32_t* chars, std::size_t n) {
             for (std::size_t j = start; j < i; ++j) penalty();
             continue;
         }
+        // A word of one letter says next to nothing of the pairs (the locale
+        // data has few: Italian "è" is as rare there as Croatian "č" would
+        // be): it counts as a pair as its language's text scores one, less
+        // the cost of a letter outside the alphabet.
+        if (own_letters == 1 && foreign == 0 && i - start == 1) {
+            const char32_t c = fold(chars[start]);
+            ++pairs;
+            for (std::size_t k = 0; k < languages; ++k)
+                sums[k] += static_cast<float>(sm->means[k]) + alphabet_cost(*sm, c, k);
+            continue;
+        }
         char32_t before = EDGE;
         for (std::size_t j = start; j < i; ++j) {
             if (places[j] != Place::own) {
