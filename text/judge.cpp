@@ -119,14 +119,17 @@ constexpr std::size_t FRAGMENT = 3;
 constexpr std::size_t CUT_FRAGMENT = 2;
 
 // Where a run begins, ASCII signs right before a word are part of the string:
-// "-a", "--verbose", ".BI", "#include", "/usr", "$HOME".
+// "-a", "--verbose", ".BI", "#include", "/usr", "$HOME", and with a space
+// between them, "/* Total", "- Native", "* Il primo".
 bool leads_a_word(const CharInfo* info, std::size_t b, std::size_t e) {
     constexpr std::size_t MOST_SIGNS = 3;
     std::size_t j = b;
     while (j < e && j - b < MOST_SIGNS && (info[j].flags & ASCII) &&
            (info[j].kind == CharKind::punctuation || info[j].kind == CharKind::symbol))
         ++j;
-    return j > b && j < e && (info[j].kind == CharKind::letter || info[j].kind == CharKind::digit);
+    if (j == b) return false;
+    if (j < e && j + 1 < e && info[j].kind == CharKind::space && (info[j].flags & ASCII)) ++j;
+    return j < e && (info[j].kind == CharKind::letter || info[j].kind == CharKind::digit);
 }
 
 // The first character of the piece's text in [b, e), or e. `cut`: the piece

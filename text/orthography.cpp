@@ -101,8 +101,6 @@ Orthography orthography(const char32_t* chars, std::size_t n) {
         const char32_t before = i > 0 ? chars[i - 1] : 0;
         const char32_t after = i + 1 < n ? chars[i + 1] : 0;
         if (const int v = vowel(c); v >= 0) {
-            ++o.letters;
-            o.vowels += static_cast<std::size_t>(v);
             ++word;
             word_vowels += static_cast<std::size_t>(v);
             word_lower = word_lower || small_letter(c);
@@ -110,6 +108,11 @@ Orthography orthography(const char32_t* chars, std::size_t n) {
             if (vowel(after) < 0) {
                 if (word >= VOWELLESS_WORD && word_vowels == 0 && word_lower && !word_ascii)
                     ++faults;
+                // Acronyms ("NPTL", "HTTP") keep to no share of vowels.
+                if (word_lower || word == 1) {
+                    o.letters += word;
+                    o.vowels += word_vowels;
+                }
                 word = word_vowels = 0;
                 word_lower = false;
                 word_ascii = true;
