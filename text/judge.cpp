@@ -118,15 +118,28 @@ constexpr std::size_t FRAGMENT = 3;
 // or a misread word) is most likely the rest of what was cut.
 constexpr std::size_t CUT_FRAGMENT = 2;
 
-// Where a run begins, ASCII signs right before a word are part of the string:
-// "-a", "--verbose", ".BI", "#include", "/usr", "$HOME", and with a space
-// between them, "/* Total", "- Native", "* Il primo".
+bool is_sign(const CharInfo& c) {
+    return c.kind == CharKind::punctuation || c.kind == CharKind::symbol ||
+           c.kind == CharKind::opening;
+}
+
+// An ASCII word glued to an ASCII sign at a string's edge is a string of
+// programs ("I/O", "=FIL"); beyond ASCII, more often a misread byte.
+bool ascii_fragment(const CharInfo* info, std::size_t b, std::size_t e) {
+    for (std::size_t i = b; i < e; ++i)
+        if (!(info[i].flags & ASCII)) return false;
+    return true;
+}
+
+// Where a string begins after a terminator, signs right before a word are
+// part of it: "-a", "--verbose", ".BI", "#include", "/usr", "[-T]", "• item",
+// and with a space between them, "/* Total", "- Native", "* Il primo".
 bool leads_a_word(const CharInfo* info, std::size_t b, std::size_t e) {
     constexpr std::size_t MOST_SIGNS = 3;
     std::size_t j = b;
-    while (j < e && j - b < MOST_SIGNS && (info[j].flags & ASCII) &&
-           (info[j].kind == CharKind::punctuation || info[j].kind == CharKind::symbol))
-        ++j;
+    // An opening bracket only first: "[-T]", not "#(".
+    if (j < e && info[j].kind == CharKind::opening) ++j;
+    while (j < e && j - b < MOST_SIGNS && is_sign(info[j]) && info[j].kind != CharKind::opening) ++j;
     if (j == b) return false;
     if (j < e && j + 1 < e && info[j].kind == CharKind::space && (info[j].flags & ASCII)) ++j;
     return j < e && (info[j].kind == CharKind::letter || info[j].kind == CharKind::digit);
@@ -169,7 +182,8 @@ std::size_t trim_left(const CharInfo* info, std::size_t b, std::size_t e, bool c
                !east_asian_letter(info[w])) {
             ++w;
         }
-        if (w - b <= FRAGMENT && w < e && (glue_junk(info[w]) || flip(info[w - 1], info[w]))) {
+        if (w - b <= FRAGMENT && w < e && (glue_junk(info[w]) || flip(info[w - 1], info[w])) &&
+            (cut || b != first || !ascii_fragment(info, b, w + 1))) {
             b = w;
             continue;
         }
@@ -182,6 +196,19 @@ std::size_t trim_left(const CharInfo* info, std::size_t b, std::size_t e, bool c
     return e;
 }
 
+// Where a string ends at a terminator, signs right after a word are part of
+// it: "--ignore-file=", "login(1),", "-p/".
+bool ends_a_word(const CharInfo* info, std::size_t b, std::size_t e) {
+    constexpr std::size_t MOST_SIGNS = 3;
+    std::size_t j = e;
+    while (j > b && e - j < MOST_SIGNS &&
+           (info[j - 1].kind == CharKind::punctuation || info[j - 1].kind == CharKind::symbol ||
+            info[j - 1].kind == CharKind::closing))
+        --j;
+    return j < e && j > b &&
+           (info[j - 1].kind == CharKind::letter || info[j - 1].kind == CharKind::digit);
+}
+
 bool sentence_end(const CharInfo& c) {
     return c.kind == CharKind::punctuation || c.kind == CharKind::closing;
 }
@@ -190,6 +217,7 @@ bool sentence_end(const CharInfo& c) {
 // the piece ends where a misread byte or word was.
 std::size_t trim_right(const CharInfo* info, std::size_t b, std::size_t e, bool cut) {
     const std::size_t last = e;
+    if (!cut && ends_a_word(info, b, e)) return e;
     while (e > b) {
         const CharInfo& c = info[e - 1];
         const bool attached = (c.kind == CharKind::mark || c.kind == CharKind::joiner) &&
@@ -219,7 +247,8 @@ std::size_t trim_right(const CharInfo* info, std::size_t b, std::size_t e, bool 
                !east_asian_letter(info[w - 1])) {
             --w;
         }
-        if (e - w <= FRAGMENT && w > b && (glue_junk(info[w - 1]) || flip(info[w - 1], info[w]))) {
+        if (e - w <= FRAGMENT && w > b && (glue_junk(info[w - 1]) || flip(info[w - 1], info[w])) &&
+            (cut || e != last || !ascii_fragment(info, w - 1, e))) {
             e = w;
             continue;
         }
