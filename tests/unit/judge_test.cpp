@@ -225,6 +225,18 @@ TEST(Judge, TrimsJunkAtTheEdgesAndSplitsWhereTextStops) {
         {"misread words dropped",
          u8"GrьЯe aus Kцln, wir sehen uns nächste Woche",
          {"wir sehen uns nächste Woche"}},
+        // strings as programs hold them, bounded by terminators
+        {"options with their signs", u8"-r, --runlevel", {"-r, --runlevel"}},
+        {"a value after the equals sign", u8"-d, --directory=MAPPE", {"-d, --directory=MAPPE"}},
+        {"a bracket and a dash first", u8"[-T] KILDE MÅL", {"[-T] KILDE MÅL"}},
+        {"a bullet first",
+         u8"• copiar argumentos e o número de chamadas",
+         {"• copiar argumentos e o número de chamadas"}},
+        {"an acronym without vowels", u8"NPTL and signals", {"NPTL and signals"}},
+        {"identifiers in CamelCase", u8"RegOpenKeyExW", {"RegOpenKeyExW"}},
+        {"Latin words in Japanese",
+         u8"termcap データベースは、環境変数 TERM の値で引かれる。",
+         {"termcap データベースは、環境変数 TERM の値で引かれる。"}},
         {"only junk", u8"§¤¦¨ª«¬®¯°±²³´µ¶·¸¹º»¼½¾", {}},
         {"only digits", u8"0123456789 42", {}},
     };
