@@ -18,6 +18,7 @@ struct Counts {
     std::size_t long_words = 0;       // of more letters than words have
     std::size_t flips = 0;            // a lowercase letter followed by an uppercase one
     std::size_t glued = 0;            // a symbol, punctuation or foreign letter inside a word
+    std::size_t lone_east_asian = 0;  // one Han, kana or Hangul between Latin letters
     std::size_t rare_east_asian = 0;  // Han or Hangul beyond the first levels
     std::size_t latin = 0, latin_beyond_ascii = 0, other = 0;
     std::size_t han = 0, han_gb = 0, han_big5 = 0, han_jis = 0, han_ksx = 0, han_common = 0;
@@ -29,6 +30,10 @@ struct Counts {
 
 // Where the letter fit halves a score, and how steeply it falls there.
 constexpr double FIT_MIDPOINT = -1.6, FIT_SLOPE = 3.0;
+
+// Fewer Han, kana and Hangul than this among Latin letters are misread bytes
+// where one stands alone beside a Latin letter.
+constexpr std::size_t LONE_CJK_BELOW = 6;
 
 // Longer than the words of nearly any language written with spaces.
 constexpr std::size_t LONG_WORD = 20;
@@ -101,7 +106,7 @@ Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
             !(after && east_asian(*after)) &&
             ((before && before->family == Family::latin) ||
              (after && after->family == Family::latin))) {
-            ++k.glued;
+            ++k.lone_east_asian;
         }
         if (cased(c)) {
             ++k.cased;
@@ -271,6 +276,11 @@ double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n, 
     const std::size_t stray = k.han + k.kana + k.hangul < 3 ? k.rare_east_asian : 0;
     const Orthography o = orthography(chars, n);
     std::size_t lonely = k.latin > k.other ? k.lonely : 0;
+    // Chinese and Japanese set Latin words right against their characters
+    // ("按TAB键"); among Latin words, or with few characters of their own,
+    // one such character is a misread byte ("Pf敷麵").
+    const std::size_t cjk = k.han + k.kana + k.hangul;
+    if (k.latin > cjk || cjk < LONE_CJK_BELOW) lonely += k.lone_east_asian;
     const double junk =
         static_cast<double>(k.flips + k.glued + stray + lonely + 2 * k.long_words + o.faults);
     score *= 1.0 - ramp(junk / units, 0.0, 0.5);
