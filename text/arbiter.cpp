@@ -14,7 +14,7 @@ bool overlap(const TextPiece& a, const TextPiece& b) {
 // Valid UTF-8 beyond ASCII is seldom made by chance: its lead and
 // continuation bytes must alternate just so. Where such a reading is text at
 // all, the legacy pages' readings of the same bytes are the mojibake.
-constexpr double UTF8_STRUCTURE = 1.3;
+constexpr double UTF8_STRUCTURE = 2.0;
 
 bool beyond_ascii(const std::u16string& text) {
     return std::any_of(text.begin(), text.end(), [](char16_t c) { return c > 0x7F; });
