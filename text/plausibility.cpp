@@ -86,7 +86,10 @@ Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
             before && after && before->kind == CharKind::letter && after->kind == CharKind::letter;
         // One misread byte inside a word: a digit of a script, an invisible
         // sign, a letter of another script.
-        if (inside && c.kind == CharKind::digit) ++k.glued;
+        // (Chinese and Japanese set digits right among their characters.)
+        if (inside && c.kind == CharKind::digit && !(before->flags & UNSPACED) &&
+            !(after->flags & UNSPACED))
+            ++k.glued;
         if (c.kind == CharKind::number && !(c.flags & ASCII) && by_letter_any(before, after)) {
             ++k.glued;  // "aþ²lamad²": superscripts and fractions are misread letters
         }
@@ -191,14 +194,6 @@ Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
                     !(info[i - 1].flags & UNSPACED) &&
                     !((c.flags & ASCII) && (info[i - 1].flags & ASCII) &&
                       technical_sign(chars[i]))) {
-                    ++k.glued;
-                }
-                // A bracket between two kana or two Han ("シングルユ〖ザ"):
-                // scripts without spaces set brackets round words, not in them.
-                if ((c.kind == CharKind::opening || c.kind == CharKind::closing) && i > 0 &&
-                    i + 1 < n && info[i - 1].kind == CharKind::letter &&
-                    info[i + 1].kind == CharKind::letter && (info[i - 1].flags & UNSPACED) &&
-                    info[i - 1].family == info[i + 1].family) {
                     ++k.glued;
                 }
                 break;
