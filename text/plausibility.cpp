@@ -238,7 +238,7 @@ double east_asian_factor(const Counts& k) {
         good = static_cast<double>(std::max(k.han_gb, k.han_big5));
         // Misread bytes fall on a level's characters about evenly; text
         // keeps to the common few (a fifth of a level against nine in ten).
-        if (k.han >= 3) factor *= ramp(share(k.han_common, k.han), 0.5, 0.8);
+        factor *= ramp(share(k.han_common, k.han), 0.5, 0.8);
         // Chinese puts no spaces between its characters.
         // (but translations set spaces round words now and then).
         factor *= 1.0 - 0.5 * ramp(share(k.spaces_between_han, k.han), 0.1, 0.4);
