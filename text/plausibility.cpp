@@ -19,6 +19,7 @@ struct Counts {
     std::size_t flips = 0;            // a lowercase letter followed by an uppercase one
     std::size_t glued = 0;            // a symbol, punctuation or foreign letter inside a word
     std::size_t lone_east_asian = 0;  // one Han, kana or Hangul between Latin letters
+    std::size_t contacts = 0;         // a Latin letter right against Han, kana or Hangul
     std::size_t rare_east_asian = 0;  // Han or Hangul beyond the first levels
     std::size_t latin = 0, latin_beyond_ascii = 0, other = 0;
     std::size_t han = 0, han_gb = 0, han_big5 = 0, han_jis = 0, han_ksx = 0, han_common = 0;
@@ -32,7 +33,7 @@ struct Counts {
 constexpr double FIT_MIDPOINT = -1.6, FIT_SLOPE = 3.0;
 
 // Fewer Han, kana and Hangul than this among Latin letters are misread bytes
-// where one stands alone beside a Latin letter.
+// where one stands alone beside a Latin letter, or any stands against one.
 constexpr std::size_t LONE_CJK_BELOW = 6;
 
 // Longer than the words of nearly any language written with spaces.
@@ -111,6 +112,10 @@ Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
              (after && after->family == Family::latin))) {
             ++k.lone_east_asian;
         }
+        if (c.kind == CharKind::letter && before && before->kind == CharKind::letter &&
+            ((east_asian(c) && before->family == Family::latin) ||
+             (c.family == Family::latin && east_asian(*before))))
+            ++k.contacts;
         if (cased(c)) {
             ++k.cased;
             if (c.flags & UPPER) ++k.upper;
@@ -276,6 +281,7 @@ double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n, 
     // one such character is a misread byte ("Pf敷麵").
     const std::size_t cjk = k.han + k.kana + k.hangul;
     if (k.latin > cjk || cjk < LONE_CJK_BELOW) lonely += k.lone_east_asian;
+    if (cjk < LONE_CJK_BELOW) lonely += k.contacts;
     const double junk =
         static_cast<double>(k.flips + k.glued + stray + lonely + 2 * k.long_words + o.faults);
     score *= 1.0 - ramp(junk / units, 0.0, 0.5);
