@@ -11,6 +11,15 @@ bool overlap(const TextPiece& a, const TextPiece& b) {
     return a.first_byte <= b.last_byte && b.first_byte <= a.last_byte;
 }
 
+// Compilers align UTF-16 strings to two bytes: a reading a byte off that
+// alignment is most often the aligned string's bytes paired the wrong way.
+constexpr double MISALIGNED_UTF16 = 0.9;
+
+bool misaligned(const TextPiece& p) {
+    return (p.encoding == UTF16LE_ENCODING || p.encoding == UTF16BE_ENCODING) &&
+           (p.first_byte & 1) != 0;
+}
+
 // Valid UTF-8 beyond ASCII is seldom made by chance: its lead and
 // continuation bytes must alternate just so. Where such a reading is text at
 // all, the legacy pages' readings of the same bytes are the mojibake.
@@ -26,12 +35,8 @@ bool beyond_ascii(const std::u16string& text) {
 double weight(const TextPiece& p) {
     double w = p.score * static_cast<double>(p.last_byte - p.first_byte + 1);
     if (p.encoding == UTF8 && beyond_ascii(p.text)) w *= UTF8_STRUCTURE;
+    if (misaligned(p)) w *= MISALIGNED_UTF16;
     return w;
-}
-
-bool misaligned(const TextPiece& p) {
-    return (p.encoding == UTF16LE_ENCODING || p.encoding == UTF16BE_ENCODING) &&
-           (p.first_byte & 1) != 0;
 }
 
 // Of readings that weigh the same (the same text from the same bytes, most

@@ -139,7 +139,8 @@ bool leads_a_word(const CharInfo* info, std::size_t b, std::size_t e) {
     std::size_t j = b;
     // An opening bracket only first: "[-T]", not "#(".
     if (j < e && info[j].kind == CharKind::opening) ++j;
-    while (j < e && j - b < MOST_SIGNS && is_sign(info[j]) && info[j].kind != CharKind::opening) ++j;
+    while (j < e && j - b < MOST_SIGNS && is_sign(info[j]) && info[j].kind != CharKind::opening)
+        ++j;
     if (j == b) return false;
     if (j < e && j + 1 < e && info[j].kind == CharKind::space && (info[j].flags & ASCII)) ++j;
     return j < e && (info[j].kind == CharKind::letter || info[j].kind == CharKind::digit);

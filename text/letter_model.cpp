@@ -88,7 +88,7 @@ float alphabet_cost(const ScriptModel& m, char32_t c, std::size_t k) {
     if (c == EDGE) return 0.0f;
     const auto it = m.alphabets.find(c);
     return it != m.alphabets.end() && (it->second >> k & 1) ? 0.0f
-                                                              : static_cast<float>(OUTSIDE_ALPHABET);
+                                                            : static_cast<float>(OUTSIDE_ALPHABET);
 }
 
 void resolve_rows(ScriptModel& m) {
