@@ -39,6 +39,18 @@ double weight(const TextPiece& p) {
     return w;
 }
 
+bool has_kana(const std::u16string& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char16_t c) { return c >= 0x3041 && c <= 0x30FF; });
+}
+
+bool japanese_page(const TextPiece& p) {
+    const bool japanese = p.encoding == SHIFT_JIS || p.encoding == EUC_JP ||
+                          p.encoding == X_MAC_JAPANESE || p.encoding == ISO_2022_JP ||
+                          p.encoding == CSISO2022JP || p.encoding == ISO_2022_JP_SO_SI;
+    return japanese && has_kana(p.text);
+}
+
 // Of readings that weigh the same (the same text from the same bytes, most
 // often), the one named is the encoding most files are written in.
 int naming_rank(int encoding) {
@@ -68,6 +80,10 @@ void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out) {
         // one string, a byte apart, the aligned one is the string.
         const bool oa = misaligned(pieces[a]), ob = misaligned(pieces[b]);
         if (oa != ob) return ob;
+        // Kana read alike by a Japanese and a Chinese page (GB 2312 has them
+        // too) are Japanese text.
+        const bool ja = japanese_page(pieces[a]), jb = japanese_page(pieces[b]);
+        if (ja != jb) return ja;
         const int ra = naming_rank(pieces[a].encoding), rb = naming_rank(pieces[b].encoding);
         if (ra != rb) return ra < rb;
         return pieces[a].decoder < pieces[b].decoder;
