@@ -127,6 +127,20 @@ def alphabet(path, script):
     return sorted(ord(unicodedata.normalize("NFC", c)) for c in letters if is_letter(c))
 
 
+def writable(c, cps):
+    """Whether a page with the code points `cps` writes letter `c`: as it is,
+    or as a letter of the page and combining marks after it (windows-1258
+    writes Vietnamese tones so)."""
+    if c in cps:
+        return True
+    nfd = unicodedata.normalize("NFD", chr(c))
+    for k in range(len(nfd), 0, -1):
+        base = unicodedata.normalize("NFC", nfd[:k])
+        if len(base) == 1 and ord(base) in cps and all(ord(m) in cps for m in nfd[k:]):
+            return True
+    return False
+
+
 def code_page_repertoires():
     """Short name -> code points, for the one-byte code pages whose tables the
     generator makes from a committed base mapping (single_byte_tables.cpp)."""
@@ -249,7 +263,7 @@ def main():
         # A page writes a language that has most of the letters it needs:
         # Latin-1 served Finnish and Estonian without š and ž.
         langs = [code for code, core in core_of.items()
-                 if len(core & cps) >= WRITES_SHARE * len(core)]
+                 if sum(writable(c, cps) for c in core) >= WRITES_SHARE * len(core)]
         lines.append(" ".join(["writes", name] + langs))
     for up in sorted(folds):
         lines.append("fold %04X %04X" % (up, folds[up]))
