@@ -45,6 +45,7 @@ struct Model {
     std::vector<ScriptModel> scripts;
     std::vector<std::string> languages;                    // every language, in the file's order
     std::unordered_map<std::string, LanguageSet> written;  // by encoding
+    std::unordered_map<std::uint64_t, char32_t> compositions;  // (letter << 21 | mark)
     std::unordered_map<char32_t, char32_t> folds;
 
     ScriptModel* find(Script s) {
@@ -148,6 +149,10 @@ Model read_model() {
             for (std::string_view w = next_word(line); !w.empty(); w = next_word(line))
                 for (std::size_t k = 0; k < model.languages.size(); ++k)
                     if (model.languages[k] == w) set.set(k);
+        } else if (kind == "compose") {
+            const char32_t letter = code_point(next_word(line));
+            const char32_t mark = code_point(next_word(line));
+            model.compositions[std::uint64_t{letter} << 21 | mark] = code_point(next_word(line));
         } else if (kind == "fold") {
             const char32_t upper = code_point(next_word(line));
             model.folds[upper] = code_point(next_word(line));
@@ -210,8 +215,24 @@ Place place_of(const char32_t* chars, std::size_t n, std::size_t i, Script own) 
 
 }  // namespace
 
-std::optional<LetterFit> letter_fit(const char32_t* chars, std::size_t n) {
+std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n) {
     const Model& m = model();
+    // Combining marks join the letter before them where a precomposed
+    // letter is the pair ("ụ", which Italian does not write, not "u").
+    thread_local std::u32string composed;
+    composed.clear();
+    for (std::size_t i = 0; i < raw_n; ++i) {
+        if (!composed.empty() && raw[i] >= 0x0300 && raw[i] <= 0x036F) {
+            const auto it = m.compositions.find(std::uint64_t{composed.back()} << 21 | raw[i]);
+            if (it != m.compositions.end()) {
+                composed.back() = it->second;
+                continue;
+            }
+        }
+        composed += raw[i];
+    }
+    const char32_t* chars = composed.data();
+    const std::size_t n = composed.size();
     // The script most letters are of; none when that one is not modelled.
     // The letters of each script met; a piece has few scripts.
     struct Count {

@@ -15,6 +15,8 @@ and the names and keywords of its emoji (common/annotations/LANG.xml).
   writes ENCODING CODE...               the languages a one-byte code page (by its
                                         short name) writes: most of their letters
   fold UPPER LOWER                      lower case of a capital the models use
+  compose LETTER MARK LETTER            a letter and a combining mark after it, as one
+                                        (windows-1258 writes Vietnamese tones so)
   script SCRIPT                         the letters and pairs below are of its languages
   letter CP LOGP...                     log P(letter) per language of its script
   pair CP1 CP2 LOGP...                  log P(CP2 | CP1) per language of the script
@@ -141,6 +143,23 @@ def writable(c, cps):
     return False
 
 
+def compositions():
+    """(letter, combining mark) -> the precomposed letter, for the Latin,
+    Greek and Cyrillic letters that decompose into a letter and marks."""
+    pairs = {}
+    for cp in list(range(0x00C0, 0x0250)) + list(range(0x0370, 0x0530)) + list(range(0x1E00, 0x2000)):
+        ch = chr(cp)
+        if not is_letter(ch):
+            continue
+        nfd = unicodedata.normalize("NFD", ch)
+        for k in range(1, len(nfd)):
+            head = unicodedata.normalize("NFC", nfd[:k])
+            whole = unicodedata.normalize("NFC", nfd[:k + 1])
+            if len(head) == 1 and len(whole) == 1:
+                pairs[(ord(head), ord(nfd[k]))] = ord(whole)
+    return pairs
+
+
 def code_page_repertoires():
     """Short name -> code points, for the one-byte code pages whose tables the
     generator makes from a committed base mapping (single_byte_tables.cpp)."""
@@ -265,6 +284,8 @@ def main():
         langs = [code for code, core in core_of.items()
                  if sum(writable(c, cps) for c in core) >= WRITES_SHARE * len(core)]
         lines.append(" ".join(["writes", name] + langs))
+    for (letter, mark), composed in sorted(compositions().items()):
+        lines.append("compose %04X %04X %04X" % (letter, mark, composed))
     for up in sorted(folds):
         lines.append("fold %04X %04X" % (up, folds[up]))
     with open(OUT, "w", encoding="ascii", newline="\n") as f:
