@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/encoding_names.h"
+#include "engine/narrow_ascii.h"
 #include "engine/stream_position.h"
 #include "engine/text_encoding.h"
 #include "tables/catalogue.h"
@@ -12,12 +13,12 @@ namespace velmorat {
 namespace {
 
 // \u and four lowercase hexadecimal digits.
-void append_escape(std::string& out, char16_t c) {
-    char digits[4];
-    char* const end = std::to_chars(digits, digits + 4, unsigned{c}, 16).ptr;
-    out += "\\u";
-    out.append(static_cast<std::size_t>(digits + 4 - end), '0');
-    out.append(digits, end);
+char* put_escape(char* p, char16_t c) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    *p++ = '\\';
+    *p++ = 'u';
+    for (int shift = 12; shift >= 0; shift -= 4) *p++ = HEX[(c >> shift) & 15];
+    return p;
 }
 
 void append_number(std::string& out, std::uint64_t n) {
@@ -29,31 +30,39 @@ void append_number(std::string& out, std::uint64_t n) {
 }  // namespace
 
 void append_json_string_body(std::string& out, const char16_t* units, std::size_t count) {
-    std::size_t plain = 0;  // units since the last one that needed care
-    // lone surrogates are escaped, never left plain
-    const auto flush_plain = [&](std::size_t end) {
-        append_utf8(out, units + plain, end - plain, LoneSurrogate::replace);
-    };
-    for (std::size_t i = 0; i < count; ++i) {
+    static constexpr PlainAscii PLAIN{0x20, u'"', u'\\'};
+    // Room for three bytes a unit, the most any takes but an escape, which
+    // makes room for its other three first.
+    std::size_t used = out.size();
+    out.resize(used + UTF8_BYTES_PER_UNIT * count);
+    std::size_t i = 0;
+    while (i < count) {
+        const std::size_t k = narrow_ascii(PLAIN, units + i, count - i, out.data() + used);
+        used += k;
+        i += k;
+        if (i == count) break;
         const char16_t c = units[i];
+        char* p = out.data() + used;
         if (c == u'"' || c == u'\\') {
-            flush_plain(i);
-            out += '\\';
-            out += static_cast<char>(c);
-            plain = i + 1;
-        } else if (c < 0x20) {
-            flush_plain(i);
-            append_escape(out, c);
-            plain = i + 1;
+            *p++ = '\\';
+            *p++ = static_cast<char>(c);
+            ++i;
         } else if (is_high_surrogate(c) && i + 1 < count && is_low_surrogate(units[i + 1])) {
-            ++i;  // a pair: UTF-8 carries it
-        } else if (is_surrogate(c)) {
-            flush_plain(i);
-            append_escape(out, c);
-            plain = i + 1;
+            p = put_utf8(p, 0x10000 + ((std::uint32_t{c} - 0xD800) << 10) +
+                                (std::uint32_t{units[i + 1]} - 0xDC00));
+            i += 2;
+        } else if (c < 0x20 || is_surrogate(c)) {
+            // lone surrogates are escaped, never left plain
+            out.resize(out.size() + 3);
+            p = put_escape(out.data() + used, c);
+            ++i;
+        } else {
+            p = put_utf8(p, c);
+            ++i;
         }
+        used = static_cast<std::size_t>(p - out.data());
     }
-    flush_plain(count);
+    out.resize(used);
 }
 
 std::u16string short_name(int record) {
