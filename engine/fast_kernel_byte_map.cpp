@@ -15,7 +15,7 @@ void step_byte_map(FastLane& lane, const std::uint8_t* b, std::size_t n, std::ui
             for (std::size_t k = i + 1; k < end; ++k)
                 lane.emit<FILES>(pos0 + k, 1, static_cast<char16_t>(map[b[k]]));
         } else {
-            lane.append_one_byte_chars(b, i + 1, end, pos0,
+            lane.append_one_byte_chars(b, n, i + 1, end, pos0,
                                        [map](std::uint8_t c) { return map[c]; });
         }
         i = next_marked(marks, end + 1, n);

@@ -18,7 +18,7 @@ void step_pairs(FastLane& lane, const std::uint8_t* b, std::size_t n, std::uint6
                 // one-byte characters that follow continue the run
                 // (the marks are the bytes that are characters at the root)
                 const std::size_t end = next_unmarked(lane.marks, i + 1, n);
-                i = lane.append_one_byte_chars(b, i + 1, end, pos0, [root](std::uint8_t c) {
+                i = lane.append_one_byte_chars(b, n, i + 1, end, pos0, [root](std::uint8_t c) {
                     return emitted_char(root[c]);
                 }) - 1;
             }

@@ -30,7 +30,7 @@ void step_rows(FastLane& lane, const std::uint8_t* b, std::size_t n, std::uint64
                 // (the marks are the bytes that are characters at the root)
                 if (r == 0)
                     i = lane.append_one_byte_chars(
-                            b, i + 1, next_unmarked(lane.marks, i + 1, n), pos0,
+                            b, n, i + 1, next_unmarked(lane.marks, i + 1, n), pos0,
                             [rows](std::uint8_t c) { return emitted_char(rows[c]); }) -
                         1;
             }

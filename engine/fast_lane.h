@@ -25,6 +25,9 @@ struct FileAction {
     bool opens;                   // a run reached its minimum length (else: more characters)
 };
 
+// One-byte characters are converted in groups of this many.
+constexpr std::size_t SHORT_STRETCH = 16;
+
 struct FastLane {
     int record = 0;
     FastTable table{};
@@ -89,10 +92,21 @@ struct FastLane {
     // Standard-output mode, after a one-byte character just emitted: the
     // one-byte characters b[i..end) continue the run, converted straight into
     // the run buffer, a full buffer written as a block. char_of(byte) is the
-    // byte's character; every byte of the stretch has one. Returns end.
+    // byte's character; every byte of the stretch has one. b[0..n) is the
+    // whole batch. Returns end.
+    //
+    // The characters go in groups of SHORT_STRETCH, the last group past the
+    // stretch where the batch and the buffer have room (what lies past the
+    // run is overwritten later): a loop of the stretch's own length would
+    // mispredict its end on nearly every stretch of binary input.
     template <class CharOf>
-    std::size_t append_one_byte_chars(const std::uint8_t* b, std::size_t i, std::size_t end,
-                                      std::uint64_t pos0, CharOf char_of) {
+    std::size_t append_one_byte_chars(const std::uint8_t* b, std::size_t n, std::size_t i,
+                                      std::size_t end, std::uint64_t pos0, CharOf char_of) {
+        const auto group = [&](char16_t* out, const std::uint8_t* from) {
+#pragma GCC unroll 16
+            for (std::size_t k = 0; k < SHORT_STRETCH; ++k)
+                out[k] = static_cast<char16_t>(char_of(from[k]));
+        };
         for (;;) {
             if (run.length == RUN_CAPACITY) {
                 if (i == end) return i;
@@ -105,8 +119,14 @@ struct FastLane {
             }
             char16_t* out = run.chars.data() + run.length;
             const std::size_t room = std::min<std::size_t>(RUN_CAPACITY - run.length, end - i);
-            for (std::size_t k = 0; k < room; ++k)
-                out[k] = static_cast<char16_t>(char_of(b[i + k]));
+            std::size_t k = 0;
+            for (; k + SHORT_STRETCH <= room; k += SHORT_STRETCH) group(out + k, b + i + k);
+            if (k < room) {
+                if (run.length + k + SHORT_STRETCH <= RUN_CAPACITY && i + k + SHORT_STRETCH <= n)
+                    group(out + k, b + i + k);
+                else
+                    for (; k < room; ++k) out[k] = static_cast<char16_t>(char_of(b[i + k]));
+            }
             if (room > 0) {
                 run.length += static_cast<std::uint32_t>(room);
                 i += room;

@@ -32,17 +32,30 @@ void append_number(std::string& out, std::uint64_t n) {
 void append_json_string_body(std::string& out, const char16_t* units, std::size_t count) {
     static constexpr PlainAscii PLAIN{0x20, u'"', u'\\'};
     // Room for three bytes a unit, the most any takes but an escape, which
-    // makes room for its other three first.
+    // makes room for its other three first; and one byte more, for the last
+    // unit's four-byte store.
     std::size_t used = out.size();
-    out.resize(used + UTF8_BYTES_PER_UNIT * count);
-    std::size_t i = 0;
-    while (i < count) {
-        const std::size_t k = narrow_ascii(PLAIN, units + i, count - i, out.data() + used);
-        used += k;
-        i += k;
-        if (i == count) break;
+    out.resize(used + UTF8_BYTES_PER_UNIT * count + 1);
+    std::size_t plain_seen = 0;  // plain units just before i
+    for (std::size_t i = 0; i < count;) {
         const char16_t c = units[i];
         char* p = out.data() + used;
+        if (!(c < 0x20 || c == u'"' || c == u'\\' || is_surrogate(c))) {
+            if (c >= 0x80) {
+                plain_seen = 0;
+            } else if (++plain_seen == PLAIN_BEFORE_KERNEL && count - i >= PLAIN_BEFORE_KERNEL) {
+                // a stretch of ASCII text, likely to go on
+                const std::size_t k = narrow_ascii(PLAIN, units + i, count - i, p);
+                used += k;
+                i += k;
+                plain_seen = 0;
+                continue;
+            }
+            used = static_cast<std::size_t>(put_bmp_utf8(p, c) - out.data());
+            ++i;
+            continue;
+        }
+        plain_seen = 0;
         if (c == u'"' || c == u'\\') {
             *p++ = '\\';
             *p++ = static_cast<char>(c);
@@ -51,13 +64,10 @@ void append_json_string_body(std::string& out, const char16_t* units, std::size_
             p = put_utf8(p, 0x10000 + ((std::uint32_t{c} - 0xD800) << 10) +
                                 (std::uint32_t{units[i + 1]} - 0xDC00));
             i += 2;
-        } else if (c < 0x20 || is_surrogate(c)) {
-            // lone surrogates are escaped, never left plain
+        } else {
+            // control characters, and lone surrogates, which are never left plain
             out.resize(out.size() + 3);
             p = put_escape(out.data() + used, c);
-            ++i;
-        } else {
-            p = put_utf8(p, c);
             ++i;
         }
         used = static_cast<std::size_t>(p - out.data());

@@ -7,10 +7,6 @@
 namespace velmorat {
 namespace {
 
-inline bool is_plain(const PlainAscii& p, char16_t u) {
-    return u >= p.lowest && u <= 0x7F && u != p.refused_a && u != p.refused_b;
-}
-
 // The reference, and the tail of every level: from unit i on.
 std::size_t narrow_scalar(const PlainAscii& p, const char16_t* units, std::size_t i, std::size_t n,
                           char* out) {

@@ -8,27 +8,35 @@ namespace velmorat {
 
 void append_utf8_text(std::string& out, const char16_t* units, std::size_t count) {
     static constexpr PlainAscii ASCII{};
+    // one byte more, for the last unit's four-byte store
     std::size_t used = out.size();
-    out.resize(used + UTF8_BYTES_PER_UNIT * count);
-    std::size_t i = 0;
-    while (i < count) {
-        const std::size_t k = narrow_ascii(ASCII, units + i, count - i, out.data() + used);
-        used += k;
-        i += k;
-        // up to the next ASCII unit, so that no pair of surrogates is split
-        std::size_t end = i;
-        while (end < count && units[end] >= 0x80) ++end;
-        if (end == i) continue;
+    out.resize(used + UTF8_BYTES_PER_UNIT * count + 1);
+    std::size_t plain_seen = 0;  // ASCII units just before i
+    for (std::size_t i = 0; i < count;) {
+        const std::uint32_t c = units[i];
         char* p = out.data() + used;
-        for (; i < end; ++i) {
-            const std::uint32_t c = units[i];
-            if (is_high_surrogate(c) && i + 1 < end && is_low_surrogate(units[i + 1])) {
-                p = put_utf8(p, 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00u));
-            } else if (is_surrogate(c)) {
-                p = put_utf8(p, 0xFFFD);
-            } else {
-                p = put_utf8(p, c);
+        if (!is_surrogate(c)) {
+            if (c >= 0x80) {
+                plain_seen = 0;
+            } else if (++plain_seen == PLAIN_BEFORE_KERNEL && count - i >= PLAIN_BEFORE_KERNEL) {
+                // a stretch of ASCII text, likely to go on
+                const std::size_t k = narrow_ascii(ASCII, units + i, count - i, p);
+                used += k;
+                i += k;
+                plain_seen = 0;
+                continue;
             }
+            used = static_cast<std::size_t>(put_bmp_utf8(p, c) - out.data());
+            ++i;
+            continue;
+        }
+        plain_seen = 0;
+        if (is_high_surrogate(c) && i + 1 < count && is_low_surrogate(units[i + 1])) {
+            p = put_utf8(p, 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00u));
+            i += 2;
+        } else {
+            p = put_utf8(p, 0xFFFD);
+            ++i;
         }
         used = static_cast<std::size_t>(p - out.data());
     }
