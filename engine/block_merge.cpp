@@ -18,8 +18,8 @@ thread_local MergeScratch t_scratch;
 
 void append_event(const BlockSink& sink, std::string& out, const LaneBlocks& lane,
                   const BlockEvent& e) {
-    sink.format_block(out, RunText{lane.record, lane.arena.data() + e.offset, e.count, e.first_byte,
-                                   e.first_byte + e.last_byte});
+    sink.format_block(out, RunText{lane.record, lane.source().arena.data() + e.offset, e.count,
+                                   e.first_byte, e.first_byte + e.last_byte});
 }
 
 // The blocks of positions [from, to) into `out`: each position's blocks are
@@ -33,7 +33,7 @@ void format_span(std::span<const LaneBlocks* const> lanes, std::uint64_t from, s
     m.items.clear();
     const auto by_trigger = [](const BlockEvent& ev, std::uint64_t p) { return ev.trigger < p; };
     for (std::uint32_t l = 0; l < lanes.size(); ++l) {
-        const auto& events = lanes[l]->events;
+        const auto& events = lanes[l]->source().events;
         auto it = std::lower_bound(events.begin(), events.end(), from, by_trigger);
         for (; it != events.end() && it->trigger < to; ++it) {
             const auto id = static_cast<std::int32_t>(m.items.size());
@@ -50,7 +50,7 @@ void format_span(std::span<const LaneBlocks* const> lanes, std::uint64_t from, s
     for (std::size_t p = 0; p < to - from; ++p) {
         for (std::int32_t id = m.head[p]; id >= 0; id = m.next[id]) {
             const LaneBlocks& lane = *lanes[m.items[id].first];
-            append_event(sink, out, lane, lane.events[m.items[id].second]);
+            append_event(sink, out, lane, lane.source().events[m.items[id].second]);
         }
     }
 }
@@ -60,12 +60,12 @@ void format_span(std::span<const LaneBlocks* const> lanes, std::uint64_t from, s
 void BlockMerge::write(std::span<const LaneBlocks* const> lanes, std::uint64_t first,
                        std::size_t count, BlockSink& sink, WorkerPool& pool) {
     std::size_t total = 0;
-    for (const LaneBlocks* lane : lanes) total += lane->events.size();
+    for (const LaneBlocks* lane : lanes) total += lane->source().events.size();
     if (total == 0) return;
     if (lanes.size() == 1) {
         std::string& out = formatted_.empty() ? formatted_.emplace_back() : formatted_[0];
         out.clear();
-        for (const BlockEvent& e : lanes[0]->events) append_event(sink, out, *lanes[0], e);
+        for (const BlockEvent& e : lanes[0]->source().events) append_event(sink, out, *lanes[0], e);
         sink.write_formatted(out.data(), out.size());
         return;
     }

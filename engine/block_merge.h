@@ -13,9 +13,9 @@
 
 #include "engine/block_sink.h"
 #include "engine/run_rules.h"
-#include "tables/table_limits.h"
 #include "engine/run_text.h"
 #include "engine/worker_pool.h"
+#include "tables/table_limits.h"
 
 namespace velmorat {
 
@@ -39,6 +39,11 @@ struct LaneBlocks {
     int record = 0;
     std::vector<BlockEvent> events;
     std::vector<char16_t> arena;  // the events' characters
+    // A lane whose record has the same lists as this one's: its blocks are
+    // this lane's too, under this lane's record, and this lane is not stepped.
+    const LaneBlocks* same_as = nullptr;
+
+    const LaneBlocks& source() const { return same_as ? *same_as : *this; }
 
     void add(std::uint64_t trigger, const RunText& t) {
         events.push_back({trigger, t.first_byte, static_cast<std::uint32_t>(arena.size()),
