@@ -49,6 +49,7 @@ void FastLane::step(const std::uint8_t* b, std::size_t n, std::uint64_t pos0) {
     else
         step_pairs<FILES>(*this, b, n, pos0);
     marks = nullptr;
+    if constexpr (!FILES) blocks.index_spans(pos0, n);
 }
 
 template void FastLane::step<false>(const std::uint8_t*, std::size_t, std::uint64_t);
