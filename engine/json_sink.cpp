@@ -1,5 +1,6 @@
 #include "engine/json_sink.h"
 
+#include <array>
 #include <charconv>
 #include <string_view>
 
@@ -29,6 +30,14 @@ void append_number(std::string& out, std::uint64_t n) {
 
 }  // namespace
 
+// Whether an ASCII unit needs more than itself in a JSON string.
+constexpr std::array<bool, 128> JSON_SPECIAL = [] {
+    std::array<bool, 128> special{};
+    for (int c = 0; c < 0x20; ++c) special[c] = true;
+    special['"'] = special['\\'] = true;
+    return special;
+}();
+
 void append_json_string_body(std::string& out, const char16_t* units, std::size_t count) {
     static constexpr PlainAscii PLAIN{0x20, u'"', u'\\'};
     // Room for three bytes a unit, the most any takes but an escape, which
@@ -36,26 +45,29 @@ void append_json_string_body(std::string& out, const char16_t* units, std::size_
     // unit's four-byte store.
     std::size_t used = out.size();
     out.resize(used + UTF8_BYTES_PER_UNIT * count + 1);
-    std::size_t plain_seen = 0;  // plain units just before i
+    char* base = out.data();
+    std::size_t plain_seen = 0;  // ASCII units just before i and i itself
     for (std::size_t i = 0; i < count;) {
         const char16_t c = units[i];
-        char* p = out.data() + used;
-        if (!(c < 0x20 || c == u'"' || c == u'\\' || is_surrogate(c))) {
-            if (c >= 0x80) {
-                plain_seen = 0;
-            } else if (++plain_seen == PLAIN_BEFORE_KERNEL && count - i >= PLAIN_BEFORE_KERNEL) {
+        // one test for all that needs care, seldom true: the text goes on
+        // without a branch that depends on the script of each unit
+        const bool special = (c < 0x80 && JSON_SPECIAL[c & 0x7F]) | is_surrogate(c);
+        if (!special) {
+            plain_seen = c < 0x80 ? plain_seen + 1 : 0;
+            if (plain_seen >= PLAIN_BEFORE_KERNEL && count - i >= PLAIN_BEFORE_KERNEL) {
                 // a stretch of ASCII text, likely to go on
-                const std::size_t k = narrow_ascii(PLAIN, units + i, count - i, p);
+                const std::size_t k = narrow_ascii(PLAIN, units + i, count - i, base + used);
                 used += k;
                 i += k;
                 plain_seen = 0;
                 continue;
             }
-            used = static_cast<std::size_t>(put_bmp_utf8(p, c) - out.data());
+            used = static_cast<std::size_t>(put_bmp_utf8(base + used, c) - base);
             ++i;
             continue;
         }
         plain_seen = 0;
+        char* p = base + used;
         if (c == u'"' || c == u'\\') {
             *p++ = '\\';
             *p++ = static_cast<char>(c);
@@ -67,10 +79,11 @@ void append_json_string_body(std::string& out, const char16_t* units, std::size_
         } else {
             // control characters, and lone surrogates, which are never left plain
             out.resize(out.size() + 3);
-            p = put_escape(out.data() + used, c);
+            base = out.data();
+            p = put_escape(base + used, c);
             ++i;
         }
-        used = static_cast<std::size_t>(p - out.data());
+        used = static_cast<std::size_t>(p - base);
     }
     out.resize(used);
 }
