@@ -41,7 +41,8 @@ ByteSet byte_set_of(Pred pred) {
 constexpr std::size_t mark_words(std::size_t n) { return (n + 63) / 64; }
 
 // Bit i % 64 of marks[i / 64] set when b[i] is in `set`, for i < n; the bits
-// past n in the last word are clear. At the level in use, or at `level`.
+// past n in the last word are clear. At the level in use, or at `level` (one
+// the processor runs).
 void mark_bytes(const ByteSet& set, const std::uint8_t* b, std::size_t n, std::uint64_t* marks);
 void mark_bytes(SimdLevel level, const ByteSet& set, const std::uint8_t* b, std::size_t n,
                 std::uint64_t* marks);

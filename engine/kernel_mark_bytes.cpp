@@ -1,4 +1,7 @@
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#define VELMORAT_X86 1
+#endif
 
 #include "engine/byte_set.h"
 
@@ -16,6 +19,8 @@ void mark_scalar(const ByteSet& set, const std::uint8_t* b, std::size_t from, st
         marks[w] = word;
     }
 }
+
+#ifdef VELMORAT_X86
 
 // Membership of 16 bytes at once: the low four bits pick a row of the
 // half table (bytes with the top bit set read nothing from the low half, the
@@ -83,18 +88,22 @@ __attribute__((target("avx2"))) void mark_avx2(const ByteSet& set, const std::ui
     mark_scalar(set, b, i, n, marks);
 }
 
+#endif  // VELMORAT_X86
+
 }  // namespace
 
 void mark_bytes(SimdLevel level, const ByteSet& set, const std::uint8_t* b, std::size_t n,
                 std::uint64_t* marks) {
     switch (level) {
+#ifdef VELMORAT_X86
         case SimdLevel::avx2:
             mark_avx2(set, b, n, marks);
             return;
         case SimdLevel::sse42:
             mark_sse42(set, b, n, marks);
             return;
-        case SimdLevel::scalar:
+#endif
+        default:
             break;
     }
     mark_scalar(set, b, 0, n, marks);

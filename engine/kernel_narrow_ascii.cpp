@@ -1,4 +1,7 @@
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#define VELMORAT_X86 1
+#endif
 
 #include <cstdint>
 
@@ -13,6 +16,8 @@ std::size_t narrow_scalar(const PlainAscii& p, const char16_t* units, std::size_
     for (; i < n && is_plain(p, units[i]); ++i) out[i] = static_cast<char>(units[i]);
     return i;
 }
+
+#ifdef VELMORAT_X86
 
 __attribute__((target("sse4.2"))) inline __m128i plain8(__m128i u, __m128i lowest, __m128i span,
                                                         __m128i a, __m128i b) {
@@ -69,16 +74,20 @@ __attribute__((target("avx2"))) std::size_t narrow_avx2(const PlainAscii& p, con
     return narrow_scalar(p, units, i, n, out);
 }
 
+#endif  // VELMORAT_X86
+
 }  // namespace
 
 std::size_t narrow_ascii(SimdLevel level, const PlainAscii& plain, const char16_t* units,
                          std::size_t n, char* out) {
     switch (level) {
+#ifdef VELMORAT_X86
         case SimdLevel::avx2:
             return narrow_avx2(plain, units, n, out);
         case SimdLevel::sse42:
             return narrow_sse42(plain, units, n, out);
-        case SimdLevel::scalar:
+#endif
+        default:
             break;
     }
     return narrow_scalar(plain, units, 0, n, out);

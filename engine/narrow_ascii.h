@@ -46,7 +46,7 @@ inline char* put_bmp_utf8(char* p, std::uint32_t c) {
 
 // Writes the leading plain units of units[0..n) to out, one byte each, up
 // to the first unit that is not plain; returns how many. `out` has room for
-// n bytes. At the level in use, or at `level`.
+// n bytes. At the level in use, or at `level` (one the processor runs).
 std::size_t narrow_ascii(const PlainAscii& plain, const char16_t* units, std::size_t n, char* out);
 std::size_t narrow_ascii(SimdLevel level, const PlainAscii& plain, const char16_t* units,
                          std::size_t n, char* out);
