@@ -18,28 +18,43 @@ thread_local MergeScratch t_scratch;
 
 void append_event(const BlockSink& sink, std::string& out, const LaneBlocks& lane,
                   const BlockEvent& e) {
-    sink.format_block(out, RunText{lane.record, lane.arena.data() + e.offset, e.count, e.first_byte,
-                                   e.first_byte + e.last_byte});
+    sink.format_block(out, RunText{lane.record, lane.source().arena.data() + e.offset, e.count,
+                                   e.first_byte, e.first_byte + e.last_byte});
 }
 
-// The blocks of positions [from, to) into `out`: each position's blocks are
-// chained in lane order, then read out position by position.
-void format_span(std::span<const LaneBlocks* const> lanes, std::uint64_t from, std::uint64_t to,
-                 const BlockSink& sink, std::string& out) {
+// The events of `lane` with triggers in span j of those from `first`.
+std::pair<std::size_t, std::size_t> span_events(const LaneBlocks& lane, std::uint64_t first,
+                                                std::size_t j, std::uint64_t from,
+                                                std::uint64_t to) {
+    const LaneBlocks& source = lane.source();
+    if (source.spans_from == first && j + 1 < source.span_first.size())
+        return {source.span_first[j], source.span_first[j + 1]};
+    const auto& events = source.events;
+    const auto by_trigger = [](const BlockEvent& ev, std::uint64_t p) { return ev.trigger < p; };
+    const auto begin = std::lower_bound(events.begin(), events.end(), from, by_trigger);
+    const auto end = std::lower_bound(begin, events.end(), to, by_trigger);
+    return {static_cast<std::size_t>(begin - events.begin()),
+            static_cast<std::size_t>(end - events.begin())};
+}
+
+// The blocks of span j from `first`, positions [from, to), into `out`: each
+// position's blocks are chained in lane order, then read out position by
+// position.
+void format_span(std::span<const LaneBlocks* const> lanes, std::uint64_t first, std::size_t j,
+                 std::uint64_t from, std::uint64_t to, const BlockSink& sink, std::string& out) {
     MergeScratch& m = t_scratch;
     m.head.assign(MERGE_SPAN, -1);
     m.tail.resize(MERGE_SPAN);
     m.next.clear();
     m.items.clear();
-    const auto by_trigger = [](const BlockEvent& ev, std::uint64_t p) { return ev.trigger < p; };
     for (std::uint32_t l = 0; l < lanes.size(); ++l) {
-        const auto& events = lanes[l]->events;
-        auto it = std::lower_bound(events.begin(), events.end(), from, by_trigger);
-        for (; it != events.end() && it->trigger < to; ++it) {
+        const auto& events = lanes[l]->source().events;
+        const auto [begin, end] = span_events(*lanes[l], first, j, from, to);
+        for (std::size_t e = begin; e < end; ++e) {
             const auto id = static_cast<std::int32_t>(m.items.size());
-            m.items.emplace_back(l, static_cast<std::uint32_t>(it - events.begin()));
+            m.items.emplace_back(l, static_cast<std::uint32_t>(e));
             m.next.push_back(-1);
-            const std::size_t p = it->trigger - from;
+            const std::size_t p = events[e].trigger - from;
             if (m.head[p] < 0)
                 m.head[p] = id;
             else
@@ -50,7 +65,7 @@ void format_span(std::span<const LaneBlocks* const> lanes, std::uint64_t from, s
     for (std::size_t p = 0; p < to - from; ++p) {
         for (std::int32_t id = m.head[p]; id >= 0; id = m.next[id]) {
             const LaneBlocks& lane = *lanes[m.items[id].first];
-            append_event(sink, out, lane, lane.events[m.items[id].second]);
+            append_event(sink, out, lane, lane.source().events[m.items[id].second]);
         }
     }
 }
@@ -60,12 +75,12 @@ void format_span(std::span<const LaneBlocks* const> lanes, std::uint64_t from, s
 void BlockMerge::write(std::span<const LaneBlocks* const> lanes, std::uint64_t first,
                        std::size_t count, BlockSink& sink, WorkerPool& pool) {
     std::size_t total = 0;
-    for (const LaneBlocks* lane : lanes) total += lane->events.size();
+    for (const LaneBlocks* lane : lanes) total += lane->source().events.size();
     if (total == 0) return;
     if (lanes.size() == 1) {
         std::string& out = formatted_.empty() ? formatted_.emplace_back() : formatted_[0];
         out.clear();
-        for (const BlockEvent& e : lanes[0]->events) append_event(sink, out, *lanes[0], e);
+        for (const BlockEvent& e : lanes[0]->source().events) append_event(sink, out, *lanes[0], e);
         sink.write_formatted(out.data(), out.size());
         return;
     }
@@ -104,7 +119,8 @@ void BlockMerge::write(std::span<const LaneBlocks* const> lanes, std::uint64_t f
         const std::uint64_t from = first + j * MERGE_SPAN;
         std::string& out = formatted_[j % window];
         out.clear();
-        format_span(lanes, from, std::min<std::uint64_t>(from + MERGE_SPAN, end), sink, out);
+        format_span(lanes, first, j, from, std::min<std::uint64_t>(from + MERGE_SPAN, end), sink,
+                    out);
         ready[j % window].store(j + 1);
         write_ready();
     });

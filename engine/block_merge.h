@@ -13,9 +13,9 @@
 
 #include "engine/block_sink.h"
 #include "engine/run_rules.h"
-#include "tables/table_limits.h"
 #include "engine/run_text.h"
 #include "engine/worker_pool.h"
+#include "tables/table_limits.h"
 
 namespace velmorat {
 
@@ -39,6 +39,29 @@ struct LaneBlocks {
     int record = 0;
     std::vector<BlockEvent> events;
     std::vector<char16_t> arena;  // the events' characters
+    // A lane whose record has the same lists as this one's: its blocks are
+    // this lane's too, under this lane's record, and this lane is not stepped.
+    const LaneBlocks* same_as = nullptr;
+
+    const LaneBlocks& source() const { return same_as ? *same_as : *this; }
+
+    // Made by the lane once its batch is stepped (else empty, and the merge
+    // searches): the first event of each span of MERGE_SPAN positions from
+    // spans_from, and after them the number of events.
+    std::vector<std::uint32_t> span_first;
+    std::uint64_t spans_from = 0;
+
+    void index_spans(std::uint64_t first, std::size_t count) {
+        const std::size_t spans = (count + MERGE_SPAN - 1) / MERGE_SPAN;
+        span_first.resize(spans + 1);
+        std::size_t e = 0;
+        for (std::size_t j = 0; j <= spans; ++j) {
+            const std::uint64_t from = first + j * MERGE_SPAN;
+            while (e < events.size() && events[e].trigger < from) ++e;
+            span_first[j] = static_cast<std::uint32_t>(e);
+        }
+        spans_from = first;
+    }
 
     void add(std::uint64_t trigger, const RunText& t) {
         events.push_back({trigger, t.first_byte, static_cast<std::uint32_t>(arena.size()),
@@ -49,6 +72,7 @@ struct LaneBlocks {
     void clear() {
         events.clear();
         arena.clear();
+        span_first.clear();
     }
 };
 

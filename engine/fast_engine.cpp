@@ -7,6 +7,7 @@
 #include "engine/fast_lane.h"
 #include "engine/input_batch.h"
 #include "engine/run_rules.h"
+#include "engine/same_lists.h"
 #include "engine/worker_pool.h"
 #include "tables/decoder_step.h"
 #include "tables/fast_tables.h"
@@ -44,6 +45,9 @@ struct FastEngine::State {
     InputBatch batch{BATCH};
     BlockMerge merge;
     std::vector<bool> file_opened;  // by lane
+    // Standard-output mode: by lane, the earlier lane of the same lists whose
+    // blocks it takes instead of stepping, or -1.
+    std::vector<int> same_as;
 
     State(BlockSink* b, FileRunSink* f, unsigned t) : blocks(b), files(f), threads(t) {}
 
@@ -80,6 +84,10 @@ FastEngine::FastEngine(const std::vector<int>& records, BlockSink* blocks, FileR
         return cost_of(s.lanes[a].table) > cost_of(s.lanes[b].table);
     });
     s.file_opened.assign(records.size(), false);
+    s.same_as.assign(records.size(), -1);
+    if (blocks) s.same_as = earlier_with_same_lists(records);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (s.same_as[i] >= 0) s.lanes[i].blocks.same_as = &s.lanes[s.same_as[i]].blocks;
 }
 
 FastEngine::~FastEngine() = default;
@@ -98,6 +106,7 @@ void FastEngine::process_batch() {
     WorkerPool& pool = s.workers(s.batch.is_full());
     pool.run(s.lanes.size(), [&](std::size_t i) {
         FastLane& lane = s.lanes[s.by_cost[i]];
+        if (lane.blocks.same_as) return;
         if (s.files)
             lane.step<true>(b, n, pos0);
         else
@@ -143,6 +152,11 @@ void FastEngine::replay_file_actions() {
 void FastEngine::finish() {
     State& s = *state_;
     process_batch();
+    for (std::size_t l = 0; l < s.lanes.size(); ++l) {
+        if (s.same_as[l] < 0) continue;
+        s.lanes[l].run = s.lanes[s.same_as[l]].run;
+        s.lanes[l].first_char = s.lanes[s.same_as[l]].first_char;
+    }
     // Pending runs, records in reverse order of their first character.
     std::vector<std::size_t> order;
     for (std::size_t l = 0; l < s.lanes.size(); ++l)

@@ -2,22 +2,23 @@
 
 namespace velmorat {
 
+// The marks are the bytes that are characters: each marked stretch is one
+// run of adjacent characters, converted without a test per byte.
 template <bool FILES>
 void step_byte_map(FastLane& lane, const std::uint8_t* b, std::size_t n, std::uint64_t pos0) {
     const std::uint16_t* map = lane.table.map;
-    std::size_t i = 0;
-    while (i < n) {
-        while (i < n && map[b[i]] == 0) ++i;
-        if (i == n) break;
+    const std::uint64_t* marks = lane.marks;
+    for (std::size_t i = next_marked(marks, 0, n); i < n;) {
+        const std::size_t end = next_unmarked(marks, i + 1, n);
         lane.emit<FILES>(pos0 + i, 1, static_cast<char16_t>(map[b[i]]));
-        ++i;
-        // the adjacent characters after it
         if constexpr (FILES) {
-            for (; i < n && map[b[i]] != 0; ++i)
-                lane.emit<FILES>(pos0 + i, 1, static_cast<char16_t>(map[b[i]]));
+            for (std::size_t k = i + 1; k < end; ++k)
+                lane.emit<FILES>(pos0 + k, 1, static_cast<char16_t>(map[b[k]]));
         } else {
-            i = lane.append_one_byte_chars(b, n, i, pos0, [map](std::uint8_t c) { return map[c]; });
+            lane.append_one_byte_chars(b, n, i + 1, end, pos0,
+                                       [map](std::uint8_t c) { return map[c]; });
         }
+        i = next_marked(marks, end + 1, n);
     }
 }
 

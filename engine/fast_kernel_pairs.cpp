@@ -16,8 +16,10 @@ void step_pairs(FastLane& lane, const std::uint8_t* b, std::size_t n, std::uint6
             lane.emit<FILES>(pos0 + i, 1, emitted_char(t));
             if constexpr (!FILES) {
                 // one-byte characters that follow continue the run
-                i = lane.append_one_byte_chars(b, n, i + 1, pos0, [root](std::uint8_t c) {
-                    return is_emit_transition(root[c]) ? emitted_char(root[c]) : u'\0';
+                // (the marks are the bytes that are characters at the root)
+                const std::size_t end = next_unmarked(lane.marks, i + 1, n);
+                i = lane.append_one_byte_chars(b, n, i + 1, end, pos0, [root](std::uint8_t c) {
+                    return emitted_char(root[c]);
                 }) - 1;
             }
         } else {

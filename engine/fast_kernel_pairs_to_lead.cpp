@@ -7,12 +7,11 @@ namespace velmorat {
 template <bool FILES>
 void step_pairs_to_lead(FastLane& lane, const std::uint8_t* b, std::size_t n, std::uint64_t pos0) {
     const std::uint32_t* root = lane.table.pair_root;
-    const std::uint8_t* flags = lane.table.pair_flags;
     std::uint32_t lead = lane.row;
     std::size_t i = 0;
     while (i < n) {
         if (lead == 0) {
-            while (i < n && !(flags[b[i]] & PAIR_LEAD)) ++i;
+            i = next_marked(lane.marks, i, n);  // the lead bytes
             if (i == n) break;
             lead = root[b[i++]];
             continue;

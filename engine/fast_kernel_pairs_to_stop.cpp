@@ -10,12 +10,11 @@ namespace velmorat {
 template <bool FILES>
 void step_pairs_to_stop(FastLane& lane, const std::uint8_t* b, std::size_t n, std::uint64_t pos0) {
     const std::uint32_t* root = lane.table.pair_root;
-    const std::uint8_t* flags = lane.table.pair_flags;
     std::uint32_t lead = lane.row;
     std::size_t i = 0;
     while (i < n) {
         const std::size_t from = i;
-        while (i < n && !(flags[b[i]] & PAIR_STOP)) ++i;
+        i = next_marked(lane.marks, i, n);     // the bytes that can complete one
         if (i != from) lead = root[b[i - 1]];  // a lead byte, or nothing
         if (i == n) break;
         lead = lead == 0 ? root[b[i]] : lane.after_lead<FILES>(lead, b[i], pos0 + i);

@@ -27,10 +27,12 @@ void step_rows(FastLane& lane, const std::uint8_t* b, std::size_t n, std::uint64
             lane.emit<FILES>(pos0 + i, emitted_depth(t), emitted_char(t));
             if constexpr (!FILES) {
                 // from the root, one-byte characters that follow continue the run
+                // (the marks are the bytes that are characters at the root)
                 if (r == 0)
-                    i = lane.append_one_byte_chars(b, n, i + 1, pos0, [rows](std::uint8_t c) {
-                        return emits_one_byte(rows[c]) ? emitted_char(rows[c]) : u'\0';
-                    }) - 1;
+                    i = lane.append_one_byte_chars(
+                            b, n, i + 1, next_unmarked(lane.marks, i + 1, n), pos0,
+                            [rows](std::uint8_t c) { return emitted_char(rows[c]); }) -
+                        1;
             }
             r = 0;
         } else {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/block_merge.h"
+#include "engine/byte_set.h"
 #include "engine/run_rules.h"
 #include "engine/run_text.h"
 #include "tables/fast_tables.h"
@@ -24,6 +25,9 @@ struct FileAction {
     bool opens;                   // a run reached its minimum length (else: more characters)
 };
 
+// One-byte characters are converted in groups of this many.
+constexpr std::size_t SHORT_STRETCH = 16;
+
 struct FastLane {
     int record = 0;
     FastTable table{};
@@ -31,6 +35,13 @@ struct FastLane {
     std::uint32_t row = 0;   // rows: dense row of the current state; pairs: lead number or 0
     std::uint32_t node = 0;  // rows: current node while the walk is deeper than the rows
     bool deep = false;
+    // Made from the table at the first step: the bytes the kernel finds
+    // through marks (one-byte characters at the root, or the bytes a
+    // skipping pair table skips to), and their marks over the batch being
+    // stepped.
+    bool classes_made = false;
+    ByteSet marked;
+    const std::uint64_t* marks = nullptr;
     // the run
     RunBuffer run;
     std::uint64_t first_char = 0;  // position of the record's first character
@@ -79,15 +90,26 @@ struct FastLane {
     }
 
     // Standard-output mode, after a one-byte character just emitted: the
-    // one-byte characters from b[i] on continue the run, converted straight
-    // into the run buffer, a full buffer written as a block. char_of(byte) is
-    // the byte's character, 0 when it is none. Returns where they end.
+    // one-byte characters b[i..end) continue the run, converted straight into
+    // the run buffer, a full buffer written as a block. char_of(byte) is the
+    // byte's character; every byte of the stretch has one. b[0..n) is the
+    // whole batch. Returns end.
+    //
+    // The characters go in groups of SHORT_STRETCH, the last group past the
+    // stretch where the batch and the buffer have room (what lies past the
+    // run is overwritten later): a loop of the stretch's own length would
+    // mispredict its end on nearly every stretch of binary input.
     template <class CharOf>
     std::size_t append_one_byte_chars(const std::uint8_t* b, std::size_t n, std::size_t i,
-                                      std::uint64_t pos0, CharOf char_of) {
+                                      std::size_t end, std::uint64_t pos0, CharOf char_of) {
+        const auto group = [&](char16_t* out, const std::uint8_t* from) {
+#pragma GCC unroll 16
+            for (std::size_t k = 0; k < SHORT_STRETCH; ++k)
+                out[k] = static_cast<char16_t>(char_of(from[k]));
+        };
         for (;;) {
             if (run.length == RUN_CAPACITY) {
-                if (i == n || char_of(b[i]) == 0) return i;
+                if (i == end) return i;
                 trigger = pos0 + i;
                 write_block(
                     RunText{record, run.chars.data(), run.length, run.first_byte, run.last_end});
@@ -96,16 +118,18 @@ struct FastLane {
                 run.first_byte = pos0 + i;
             }
             char16_t* out = run.chars.data() + run.length;
-            const std::size_t room = std::min<std::size_t>(RUN_CAPACITY - run.length, n - i);
+            const std::size_t room = std::min<std::size_t>(RUN_CAPACITY - run.length, end - i);
             std::size_t k = 0;
-            for (; k < room; ++k) {
-                const auto c = char_of(b[i + k]);
-                if (c == 0) break;
-                out[k] = static_cast<char16_t>(c);
+            for (; k + SHORT_STRETCH <= room; k += SHORT_STRETCH) group(out + k, b + i + k);
+            if (k < room) {
+                if (run.length + k + SHORT_STRETCH <= RUN_CAPACITY && i + k + SHORT_STRETCH <= n)
+                    group(out + k, b + i + k);
+                else
+                    for (; k < room; ++k) out[k] = static_cast<char16_t>(char_of(b[i + k]));
             }
-            if (k > 0) {
-                run.length += static_cast<std::uint32_t>(k);
-                i += k;
+            if (room > 0) {
+                run.length += static_cast<std::uint32_t>(room);
+                i += room;
                 run.last_end = pos0 + i - 1;
             }
             if (run.length < RUN_CAPACITY) return i;

@@ -1,10 +1,12 @@
 #include "engine/json_sink.h"
 
+#include <array>
 #include <charconv>
 #include <string_view>
 
 #include "engine/encoding_names.h"
 #include "engine/input_label.h"
+#include "engine/narrow_ascii.h"
 #include "engine/stream_position.h"
 #include "engine/text_encoding.h"
 #include "tables/catalogue.h"
@@ -13,12 +15,12 @@ namespace velmorat {
 namespace {
 
 // \u and four lowercase hexadecimal digits.
-void append_escape(std::string& out, char16_t c) {
-    char digits[4];
-    char* const end = std::to_chars(digits, digits + 4, unsigned{c}, 16).ptr;
-    out += "\\u";
-    out.append(static_cast<std::size_t>(digits + 4 - end), '0');
-    out.append(digits, end);
+char* put_escape(char* p, char16_t c) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    *p++ = '\\';
+    *p++ = 'u';
+    for (int shift = 12; shift >= 0; shift -= 4) *p++ = HEX[(c >> shift) & 15];
+    return p;
 }
 
 void append_number(std::string& out, std::uint64_t n) {
@@ -29,32 +31,62 @@ void append_number(std::string& out, std::uint64_t n) {
 
 }  // namespace
 
+// Whether an ASCII unit needs more than itself in a JSON string.
+constexpr std::array<bool, 128> JSON_SPECIAL = [] {
+    std::array<bool, 128> special{};
+    for (int c = 0; c < 0x20; ++c) special[c] = true;
+    special['"'] = special['\\'] = true;
+    return special;
+}();
+
 void append_json_string_body(std::string& out, const char16_t* units, std::size_t count) {
-    std::size_t plain = 0;  // units since the last one that needed care
-    // lone surrogates are escaped, never left plain
-    const auto flush_plain = [&](std::size_t end) {
-        append_utf8(out, units + plain, end - plain, LoneSurrogate::replace);
-    };
-    for (std::size_t i = 0; i < count; ++i) {
+    static constexpr PlainAscii PLAIN{0x20, u'"', u'\\'};
+    // Room for three bytes a unit, the most any takes but an escape, which
+    // makes room for its other three first; and one byte more, for the last
+    // unit's four-byte store.
+    std::size_t used = out.size();
+    out.resize(used + UTF8_BYTES_PER_UNIT * count + 1);
+    char* base = out.data();
+    std::size_t plain_seen = 0;  // ASCII units just before i and i itself
+    for (std::size_t i = 0; i < count;) {
         const char16_t c = units[i];
-        if (c == u'"' || c == u'\\') {
-            flush_plain(i);
-            out += '\\';
-            out += static_cast<char>(c);
-            plain = i + 1;
-        } else if (c < 0x20) {
-            flush_plain(i);
-            append_escape(out, c);
-            plain = i + 1;
-        } else if (is_high_surrogate(c) && i + 1 < count && is_low_surrogate(units[i + 1])) {
-            ++i;  // a pair: UTF-8 carries it
-        } else if (is_surrogate(c)) {
-            flush_plain(i);
-            append_escape(out, c);
-            plain = i + 1;
+        // one test for all that needs care, seldom true: the text goes on
+        // without a branch that depends on the script of each unit
+        const bool special = (c < 0x80 && JSON_SPECIAL[c & 0x7F]) | is_surrogate(c);
+        if (!special) {
+            plain_seen = c < 0x80 ? plain_seen + 1 : 0;
+            if (plain_seen >= PLAIN_BEFORE_KERNEL && count - i >= PLAIN_BEFORE_KERNEL) {
+                // a stretch of ASCII text, likely to go on
+                const std::size_t k = narrow_ascii(PLAIN, units + i, count - i, base + used);
+                used += k;
+                i += k;
+                plain_seen = 0;
+                continue;
+            }
+            used = static_cast<std::size_t>(put_bmp_utf8(base + used, c) - base);
+            ++i;
+            continue;
         }
+        plain_seen = 0;
+        char* p = base + used;
+        if (c == u'"' || c == u'\\') {
+            *p++ = '\\';
+            *p++ = static_cast<char>(c);
+            ++i;
+        } else if (is_high_surrogate(c) && i + 1 < count && is_low_surrogate(units[i + 1])) {
+            p = put_utf8(p, 0x10000 + ((std::uint32_t{c} - 0xD800) << 10) +
+                                (std::uint32_t{units[i + 1]} - 0xDC00));
+            i += 2;
+        } else {
+            // control characters, and lone surrogates, which are never left plain
+            out.resize(out.size() + 3);
+            base = out.data();
+            p = put_escape(base + used, c);
+            ++i;
+        }
+        used = static_cast<std::size_t>(p - base);
     }
-    flush_plain(count);
+    out.resize(used);
 }
 
 std::u16string short_name(int record) {

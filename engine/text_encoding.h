@@ -2,6 +2,7 @@
 // UTF-8, and the labels of their file offsets.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,13 +17,26 @@ struct TextFormat {
     bool utf8 = false;     // UTF-8 with LF line ends instead of UTF-16LE with CR LF
 };
 
-void append_utf16le(std::string& out, const char16_t* units, std::size_t count);
+inline void append_utf16le(std::string& out, const char16_t* units, std::size_t count) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // the units are UTF-16LE bytes in memory already
+        out.append(reinterpret_cast<const char*>(units), 2 * count);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            out += static_cast<char>(units[i] & 0xFF);
+            out += static_cast<char>(units[i] >> 8);
+        }
+    }
+}
 
-// Units in the format's encoding; in UTF-8 a lone surrogate, which UTF-8
-// cannot carry, becomes U+FFFD.
+// Units in UTF-8, a lone surrogate, which UTF-8 cannot carry, as U+FFFD;
+// as append_utf8 does, stretches of ASCII many units at a time.
+void append_utf8_text(std::string& out, const char16_t* units, std::size_t count);
+
+// Units in the format's encoding; in UTF-8 a lone surrogate becomes U+FFFD.
 inline void append_text(std::string& out, const char16_t* units, std::size_t count, bool utf8) {
     if (utf8)
-        append_utf8(out, units, count, LoneSurrogate::replace);
+        append_utf8_text(out, units, count);
     else
         append_utf16le(out, units, count);
 }

@@ -14,6 +14,7 @@ namespace {
 // Rounds of waiting before a thread sleeps (about a millisecond): the next
 // job of a scan usually comes sooner than a wake-up from sleep would.
 constexpr int SPIN_ROUNDS = 50000;
+constexpr int YIELD_EVERY = 64;
 
 inline void pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -28,6 +29,11 @@ void WorkerPool::sleep_until(Ready ready) {
     for (int spins = 0; spins < SPIN_ROUNDS; ++spins) {
         if (ready()) return;
         pause();
+        // With more threads than free cores (a scan pinned to a few, or a
+        // busy machine) a spinning thread holds a core that a working one
+        // waits for: now and then it offers the core, which costs little
+        // when nobody takes it.
+        if (spins % YIELD_EVERY == YIELD_EVERY - 1) std::this_thread::yield();
     }
     // Counted before the last look: a change made after it finds the count
     // and takes the mutex before notifying, so the notify cannot fall between

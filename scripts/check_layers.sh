@@ -53,8 +53,9 @@ while IFS= read -r found; do
   layer=$(layer_of "$file")
   allowed=" ${may_include[$layer]} "
   if [ "$kind" = "<" ]; then
-    # the standard library's headers have no ".h"
-    if [[ $header == *.h && $layer != platform ]]; then
+    # the standard library's headers have no ".h"; the compiler's vector
+    # intrinsics (<immintrin.h> and the like) are no OS header either
+    if [[ $header == *.h && $header != *intrin.h && $layer != platform ]]; then
       report "$where: $layer includes the OS header <$header> (only platform/ may)"
     fi
     continue

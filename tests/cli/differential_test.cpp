@@ -1,7 +1,9 @@
 // The fast engine against the plain one: for every input and command line,
-// the same standard output, standard error, files and exit status.
+// the same standard output, standard error, files and exit status, with the
+// byte kernels at every level.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
 #include "test_support.h"
@@ -75,21 +77,36 @@ Outcome run_engine(const char* exe, const std::vector<std::string>& options,
     return o;
 }
 
+// The byte kernels' levels, as VELMORAT_DISPATCH names them: the fast
+// engine runs at each (a level above the processor's runs as the highest it
+// has), the plain one at the lowest.
+const char* const LEVELS[] = {"scalar", "sse42", "avx2"};
+
+Outcome run_at_level(const char* level, const char* exe, const std::vector<std::string>& options,
+                     const std::string& input) {
+    setenv("VELMORAT_DISPATCH", level, 1);
+    Outcome o = run_engine(exe, options, input);
+    unsetenv("VELMORAT_DISPATCH");
+    return o;
+}
+
 // options: the words before the file name.
 void expect_same_words(const std::vector<std::string>& options, const std::string& input) {
     std::string words;
     for (const std::string& w : options) words += w + " ";
-    SCOPED_TRACE(words + "on " + std::to_string(input.size()) + " bytes");
-    const Outcome fast = run_engine(VELMORAT_EXE, options, input);
-    const Outcome reference = run_engine(VELMORAT_REFERENCE_EXE, options, input);
-    EXPECT_EQ(fast.result.status, reference.result.status);
-    EXPECT_EQ(fast.result.err, reference.result.err);
-    EXPECT_EQ(fast.result.out.size(), reference.result.out.size());
-    EXPECT_TRUE(fast.result.out == reference.result.out) << "standard output differs";
-    ASSERT_EQ(fast.files.size(), reference.files.size());
-    for (std::size_t i = 0; i < fast.files.size(); ++i) {
-        EXPECT_EQ(fast.files[i].first, reference.files[i].first);
-        EXPECT_TRUE(fast.files[i].second == reference.files[i].second) << fast.files[i].first;
+    const Outcome reference = run_at_level("scalar", VELMORAT_REFERENCE_EXE, options, input);
+    for (const char* level : LEVELS) {
+        SCOPED_TRACE(words + "on " + std::to_string(input.size()) + " bytes, kernels at " + level);
+        const Outcome fast = run_at_level(level, VELMORAT_EXE, options, input);
+        EXPECT_EQ(fast.result.status, reference.result.status);
+        EXPECT_EQ(fast.result.err, reference.result.err);
+        EXPECT_EQ(fast.result.out.size(), reference.result.out.size());
+        EXPECT_TRUE(fast.result.out == reference.result.out) << "standard output differs";
+        ASSERT_EQ(fast.files.size(), reference.files.size());
+        for (std::size_t i = 0; i < fast.files.size(); ++i) {
+            EXPECT_EQ(fast.files[i].first, reference.files[i].first);
+            EXPECT_TRUE(fast.files[i].second == reference.files[i].second) << fast.files[i].first;
+        }
     }
 }
 

@@ -2,3 +2,4 @@
 #include "cli/messages.h"
 #include <unistd.h>
 #include <string>
+#include <immintrin.h>
