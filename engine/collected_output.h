@@ -1,0 +1,79 @@
+// Output kept back: what a scan of one part of the input made, held until the
+// parts before it have gone out, then handed on in the order it was made.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/block_sink.h"
+#include "engine/file_run_sink.h"
+
+namespace velmorat {
+
+// Blocks formatted as the real sink formats them, kept as bytes.
+class CollectedBlocks final : public BlockSink {
+  public:
+    explicit CollectedBlocks(const BlockSink& format) : format_(format) {}
+    void format_block(std::string& out, const RunText& run) const override {
+        format_.format_block(out, run);
+    }
+    void write_formatted(const char* bytes, std::size_t size) override {
+        bytes_.append(bytes, size);
+    }
+    const std::string& bytes() const { return bytes_; }
+    void clear() { bytes_.clear(); }
+
+  private:
+    const BlockSink& format_;
+    std::string bytes_;
+};
+
+// File-mode runs, kept in the order they came.
+class CollectedFileRuns final : public FileRunSink {
+  public:
+    void open_run(const RunText& run) override {
+        add(true, run.record, run.chars, run.count, run.first_byte, run.last_byte);
+    }
+    void extend_run(int record, const char16_t* chars, std::size_t count,
+                    std::uint64_t last_byte) override {
+        add(false, record, chars, count, 0, last_byte);
+    }
+    std::size_t size() const { return calls_.size(); }
+    // f(opens, record, last_byte) for each run in order.
+    template <class F>
+    void for_each(F f) const {
+        for (const Call& c : calls_) f(c.opens, c.record, c.last_byte);
+    }
+    // Hands the k-th run on.
+    void replay_one(std::size_t k, FileRunSink& to) const {
+        const Call& c = calls_[k];
+        const char16_t* chars = chars_.data() + c.offset;
+        if (c.opens)
+            to.open_run(RunText{c.record, chars, c.count, c.first_byte, c.last_byte});
+        else
+            to.extend_run(c.record, chars, c.count, c.last_byte);
+    }
+    void clear() {
+        calls_.clear();
+        chars_.clear();
+    }
+
+  private:
+    struct Call {
+        bool opens;
+        int record;
+        std::size_t offset, count;
+        std::uint64_t first_byte, last_byte;
+    };
+    void add(bool opens, int record, const char16_t* chars, std::size_t count,
+             std::uint64_t first_byte, std::uint64_t last_byte) {
+        calls_.push_back({opens, record, chars_.size(), count, first_byte, last_byte});
+        chars_.insert(chars_.end(), chars, chars + count);
+    }
+    std::vector<Call> calls_;
+    std::vector<char16_t> chars_;
+};
+
+}  // namespace velmorat

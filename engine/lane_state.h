@@ -1,0 +1,48 @@
+// Where one lane of the fast engine stands between two bytes: its walk and
+// the run it holds. A scan that starts in the middle of the input takes its
+// lanes' states from the scan before it; two states that compare equal make
+// the same output from the same bytes on.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/run_rules.h"
+
+namespace velmorat {
+
+struct LaneState {
+    std::uint32_t row = 0;
+    std::uint32_t node = 0;
+    bool deep = false;
+    RunBuffer run;
+    std::uint64_t first_char = 0;  // with run.in_use: the lane's first character
+};
+
+// Equal walks and runs: what the output from here on depends on. Whether
+// and where the lane had its first character only orders the end-of-scan
+// flush, and is carried along rather than compared.
+inline bool same_walk_and_run(const LaneState& a, const LaneState& b) {
+    if (a.row != b.row || a.node != b.node || a.deep != b.deep) return false;
+    const RunBuffer& x = a.run;
+    const RunBuffer& y = b.run;
+    if (x.length != y.length) return false;
+    // An empty run has no last end to continue from.
+    if (x.length == 0) return true;
+    return x.last_end == y.last_end && x.first_byte == y.first_byte &&
+           x.continues_block == y.continues_block && x.written == y.written &&
+           std::equal(x.chars.begin(), x.chars.begin() + x.length, y.chars.begin());
+}
+
+// The state after a scan of a later part of the input that began with
+// `before` and counted its own first characters from the part's start.
+inline LaneState carried_over(const LaneState& before, const LaneState& after) {
+    LaneState s = after;
+    if (before.run.in_use) {
+        s.run.in_use = true;
+        s.first_char = before.first_char;
+    }
+    return s;
+}
+
+}  // namespace velmorat
