@@ -4,6 +4,9 @@
 
 #include "app/engine_factory.h"
 #include "app/progress_display.h"
+#include "app/range_join.h"
+#include "app/range_plan.h"
+#include "app/range_scan.h"
 #include "app/scanner.h"
 #include "cli/get_argument.h"
 #include "cli/messages.h"
@@ -70,6 +73,21 @@ int write_answer(const std::string& text) {
     return EXIT_IO_ERROR;
 }
 
+int write_plan(const std::string& file_name, std::uint64_t count) {
+    const platform::File input = platform::open_input(file_name);
+    if (!input.valid()) {
+        write_message(usage_text() + cannot_open_message(platform::message_text(file_name)));
+        return EXIT_IO_ERROR;
+    }
+    const long long size = platform::file_size(input);
+    platform::close_file(input);
+    if (size < 0) {
+        write_message(range_failed_message("--plan needs a file of a known size"));
+        return EXIT_IO_ERROR;
+    }
+    return write_answer(plan_text(static_cast<std::uint64_t>(size), count));
+}
+
 static_assert(MAX_MIN_LENGTH <= RUN_CAPACITY, "a longer run is handed out in pieces");
 
 }  // namespace
@@ -91,12 +109,21 @@ int run_program(std::string command_line, bool slash_prefix, std::size_t read_si
     if (settings.banner_counter != 0) write_message(banner_text());
 
     std::string file_name;
+    if (settings.plan_count != 0) {
+        if (get_argument(command_line, 1, file_name) != ARGUMENT_FOUND) {
+            write_message(usage_text() + missing_options_message());
+            return EXIT_USAGE;
+        }
+        return write_plan(file_name, settings.plan_count);
+    }
     const bool modes_set = (settings.probe_mode || settings.dump_mode) &&
                            (settings.stdout_mode || settings.multi_file_mode || settings.json_mode);
     if (!modes_set || get_argument(command_line, 1, file_name) != ARGUMENT_FOUND) {
         write_message(usage_text() + missing_options_message());
         return EXIT_USAGE;
     }
+    if (!settings.join_prefix.empty()) return join_ranges(settings, file_name);
+    if (settings.has_range) return scan_range(settings, file_name);
     return scan_file(settings, file_name, read_size, text_options_of(settings));
 }
 
@@ -122,12 +149,14 @@ int scan_file(const Settings& settings, const std::string& file_name, std::size_
     const std::uint32_t min_length = settings.min_length != 0 ? settings.min_length : MIN_RUN;
     std::unique_ptr<ScanEngine> engine;
     if (!text_mode)
-        engine = settings.multi_file_mode ? make_engine(records, files, min_length)
-                                          : make_engine(records, block_sink, min_length);
+        engine = settings.multi_file_mode
+                     ? make_engine(records, files, min_length, settings.threads)
+                     : make_engine(records, block_sink, min_length, settings.threads);
     else if (embedded_fast_blob() && settings.multi_file_mode)
-        engine = std::make_unique<text::TextEngine>(records, *text_mode, files);
+        engine = std::make_unique<text::TextEngine>(records, *text_mode, files, settings.threads);
     else if (embedded_fast_blob())
-        engine = std::make_unique<text::TextEngine>(records, *text_mode, block_sink);
+        engine =
+            std::make_unique<text::TextEngine>(records, *text_mode, block_sink, settings.threads);
     if (!engine) {
         write_message(damaged_tables_message());
         platform::close_file(input);

@@ -25,6 +25,9 @@ std::string cannot_open_message(const std::string& file);  // after the usage te
 std::string cannot_read_message(const std::string& file);
 std::string cannot_write_file_message(const std::string& file);
 std::string cannot_write_stdout_message();
+// --range or --join cannot go on: what is wrong.
+std::string range_failed_message(const std::string& what);
+std::string join_failed_message(const std::string& what);
 std::string damaged_tables_message();
 
 // Writes the text to standard error; returns the number of bytes written.

@@ -119,6 +119,21 @@ void FileSink::extend_run(int record, const char16_t* chars, std::size_t count, 
     check(f);
 }
 
+void FileSink::append_part(int record, const char* bytes, std::size_t size) {
+    OutputFile& f = file_of(record);
+    if (!f.file.valid()) return;
+    f.buffer->put(bytes, size);
+    check(f);
+}
+
+std::size_t FileSink::file_head_size(int record) const {
+    const std::u16string_view name = encoding_name(record);
+    if (!format_.utf8) return 2 * (1 + name.size());
+    std::string head;
+    append_utf8(head, name.data(), name.size(), LoneSurrogate::replace);
+    return head.size();
+}
+
 void FileSink::close_all() {
     for (auto it = open_order_.rbegin(); it != open_order_.rend(); ++it) {
         OutputFile& f = *files_[*it];

@@ -1,0 +1,185 @@
+#include "app/range_scan.h"
+
+#include <map>
+
+#include "app/file_span.h"
+#include "app/output_options.h"
+#include "app/program.h"
+#include "app/scan_outputs.h"
+#include "engine/fast_engine.h"
+#include "engine/seam_record.h"
+#include "engine/stepped_records.h"
+#include "engine/stream_position.h"
+#include "platform/utf8_to_utf16.h"
+#include "tables/fast_tables.h"
+#include "tables/table_limits.h"
+
+namespace velmorat {
+namespace {
+
+// Reading before the range starts with this much and grows while a run
+// seems to begin where the reading began (it may have begun before).
+constexpr std::uint64_t FIRST_WARM_UP = 1 << 16;
+constexpr std::uint64_t MOST_WARM_UP = std::uint64_t{1} << 28;
+
+// Counts what goes to standard output, so that the join knows where the
+// end-of-scan flush begins.
+class CountedBlocks final : public BlockSink {
+  public:
+    explicit CountedBlocks(BlockSink& to) : to_(to) {}
+    void format_block(std::string& out, const RunText& run) const override {
+        to_.format_block(out, run);
+    }
+    void write_formatted(const char* bytes, std::size_t size) override {
+        bytes_ += size;
+        to_.write_formatted(bytes, size);
+    }
+    std::uint64_t bytes() const { return bytes_; }
+
+  private:
+    BlockSink& to_;
+    std::uint64_t bytes_ = 0;
+};
+
+// Notes, per record, the byte that made its first run in the range: the
+// join creates the files in that order.
+class FirstRuns final : public FileRunSink {
+  public:
+    explicit FirstRuns(FileRunSink& to) : to_(to) {}
+    void open_run(const RunText& run) override {
+        first_.emplace(run.record, run.last_byte);
+        to_.open_run(run);
+    }
+    void extend_run(int record, const char16_t* chars, std::size_t count,
+                    std::uint64_t last_byte) override {
+        first_.emplace(record, last_byte);
+        to_.extend_run(record, chars, count, last_byte);
+    }
+    std::vector<std::pair<int, std::uint64_t>> firsts() const {
+        return {first_.begin(), first_.end()};
+    }
+
+  private:
+    FileRunSink& to_;
+    std::map<int, std::uint64_t> first_;
+};
+
+// A run that began this close to where the reading began may have begun
+// before it.
+bool run_may_begin_earlier(const std::vector<LaneState>& states, std::uint64_t reading_start) {
+    for (const LaneState& s : states)
+        if (s.run.length > 0 &&
+            (s.run.continues_block || s.run.first_byte < reading_start + 2 * MAX_SEQUENCE_LENGTH))
+            return true;
+    return false;
+}
+
+class StopWhenOutputFails final : public ScanStop {
+  public:
+    explicit StopWhenOutputFails(const OutputBuffer& out) : out_(out) {}
+    bool should_stop() override { return out_.failed(); }
+
+  private:
+    const OutputBuffer& out_;
+};
+
+}  // namespace
+
+int scan_range(const Settings& settings, const std::string& file_name) {
+    const platform::File input = platform::open_input(file_name);
+    if (!input.valid()) {
+        write_message(usage_text() + cannot_open_message(platform::message_text(file_name)));
+        return EXIT_IO_ERROR;
+    }
+    const long long size = platform::file_size(input);
+    if (size < 0) {
+        write_message(range_failed_message("--range needs a file it can read anywhere in"));
+        platform::close_file(input);
+        return EXIT_IO_ERROR;
+    }
+    if (!embedded_fast_blob()) {
+        write_message(damaged_tables_message());
+        platform::close_file(input);
+        return EXIT_IO_ERROR;
+    }
+    const auto file_end = static_cast<std::uint64_t>(size);
+    const std::uint64_t start = std::min(settings.range_start, file_end);
+    const std::uint64_t end =
+        settings.range_to_end ? file_end : std::min(settings.range_end, file_end);
+
+    ScanOutputs outputs(settings);
+    CountedBlocks counted(outputs.block_sink);
+    FirstRuns first_runs(outputs.files);
+    const std::vector<int> records = stepped_records(settings.selected);
+    const std::uint32_t min_length = settings.min_length != 0 ? settings.min_length : MIN_RUN;
+    std::unique_ptr<FastEngine> engine =
+        settings.multi_file_mode
+            ? std::make_unique<FastEngine>(records, first_runs, settings.threads, min_length)
+            : std::make_unique<FastEngine>(records, counted, settings.threads, min_length);
+
+    SeamRecord seam;
+    seam.options = output_options_text(settings, records);
+    seam.file_size = file_end;
+    seam.start = start;
+    seam.end = end;
+    const std::vector<LaneState> fresh = engine->lane_states();
+    bool read_ok = true;
+    if (start == 0) {
+        seam.start_states = fresh;
+    } else {
+        engine->set_silent(true);
+        for (std::uint64_t warm_up = FIRST_WARM_UP;; warm_up *= 8) {
+            const std::uint64_t from = start > warm_up ? start - warm_up : 0;
+            engine->set_lane_states(fresh);
+            read_ok = scan_file_span(input, from, start, *engine);
+            engine->flush_input();
+            seam.start_states = engine->lane_states();
+            if (!read_ok || from == 0 || warm_up >= MOST_WARM_UP ||
+                !run_may_begin_earlier(seam.start_states, LEAD_IN + from))
+                break;
+        }
+        engine->set_silent(false);
+        engine->forget_first_chars();
+    }
+    StopWhenOutputFails stop(outputs.out);
+    if (read_ok) {
+        // The lead-in belongs to the range at the file's start.
+        read_ok = start == 0 ? scan_file_span(input, 0, end, *engine, &stop)
+                             : scan_file_span(input, start, end, *engine, &stop);
+    }
+    platform::close_file(input);
+    engine->flush_input();
+    seam.end_states = engine->lane_states();
+    seam.output_bytes = counted.bytes();
+    if (end == file_end) engine->finish();
+    seam.files = first_runs.firsts();
+    outputs.files.close_all();
+    outputs.out.flush();
+
+    int status = EXIT_OK;
+    if (!read_ok) {
+        write_message(cannot_read_message(platform::message_text(file_name)));
+        status = EXIT_IO_ERROR;
+    }
+    if (!settings.seam_file.empty()) {
+        const std::string text = format_seam(seam);
+        const platform::File f =
+            platform::create_output(utf16_of_utf8<char16_t>(settings.seam_file));
+        const bool ok = f.valid() && platform::write_file(f, text.data(), text.size()) ==
+                                         platform::WriteStatus::ok;
+        if (f.valid()) platform::close_file(f);
+        if (!ok) {
+            write_message(cannot_write_file_message(platform::message_text(settings.seam_file)));
+            status = EXIT_IO_ERROR;
+        }
+    }
+    if (outputs.files.any_failed()) status = EXIT_IO_ERROR;
+    if (outputs.out.failed()) {
+        if (outputs.out.status() != platform::WriteStatus::closed_pipe)
+            write_message(cannot_write_stdout_message());
+        status = EXIT_IO_ERROR;
+    }
+    return status;
+}
+
+}  // namespace velmorat
