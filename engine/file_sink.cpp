@@ -106,8 +106,10 @@ void FileSink::open_run(const RunText& run) {
     check(f);
 }
 
+// A scan of part of the input can begin inside a run that is already in the
+// file: the part's file then begins with its extension.
 void FileSink::extend_run(int record, const char16_t* chars, std::size_t count, std::uint64_t) {
-    OutputFile& f = *files_[record];
+    OutputFile& f = file_of(record);
     if (!f.file.valid()) return;
     if (format_.utf8) {
         scratch_.clear();
