@@ -1,5 +1,6 @@
 #include "app/range_scan.h"
 
+#include <cstdlib>
 #include <map>
 
 #include "app/file_span.h"
@@ -63,6 +64,21 @@ class FirstRuns final : public FileRunSink {
     FileRunSink& to_;
     std::map<int, std::uint64_t> first_;
 };
+
+struct WarmUp {
+    std::uint64_t first, most;
+};
+
+// VELMORAT_RANGE_WARM_UP=N reads N bytes before the range and no more, for
+// the tests of the join's scans again.
+WarmUp warm_up_sizes() {
+    if (const char* env = std::getenv("VELMORAT_RANGE_WARM_UP")) {
+        char* end = nullptr;
+        const unsigned long long n = std::strtoull(env, &end, 10);
+        if (end != env && *end == '\0') return {n, n};
+    }
+    return {FIRST_WARM_UP, MOST_WARM_UP};
+}
 
 // A run that began this close to where the reading began may have begun
 // before it.
@@ -128,13 +144,14 @@ int scan_range(const Settings& settings, const std::string& file_name) {
         seam.start_states = fresh;
     } else {
         engine->set_silent(true);
-        for (std::uint64_t warm_up = FIRST_WARM_UP;; warm_up *= 8) {
+        const WarmUp sizes = warm_up_sizes();
+        for (std::uint64_t warm_up = sizes.first;; warm_up *= 8) {
             const std::uint64_t from = start > warm_up ? start - warm_up : 0;
             engine->set_lane_states(fresh);
             read_ok = scan_file_span(input, from, start, *engine);
             engine->flush_input();
             seam.start_states = engine->lane_states();
-            if (!read_ok || from == 0 || warm_up >= MOST_WARM_UP ||
+            if (!read_ok || from == 0 || warm_up >= sizes.most ||
                 !run_may_begin_earlier(seam.start_states, LEAD_IN + from))
                 break;
         }
@@ -151,7 +168,9 @@ int scan_range(const Settings& settings, const std::string& file_name) {
     engine->flush_input();
     seam.end_states = engine->lane_states();
     seam.output_bytes = counted.bytes();
-    if (end == file_end) engine->finish();
+    // The pending runs go out at the end of the range holding the file's
+    // last byte (an empty file's: the range at its start).
+    if (end == file_end && (start < end || start == 0)) engine->finish();
     seam.files = first_runs.firsts();
     outputs.files.close_all();
     outputs.out.flush();

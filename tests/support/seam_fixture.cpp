@@ -17,7 +17,7 @@ std::string seam_fixture(std::size_t span) {
     };
     const std::size_t quarter = span / 4;
     // across the first two boundaries: one run of more than two ranges
-    fill(span - quarter, 2 * span + quarter, "plain text run ");
+    fill(quarter, 2 * span + quarter, "plain text run ");
     // Shift_JIS lead bytes, an odd count of them, then a word
     fill(3 * span - quarter - 1, 3 * span + 99, "\x81");
     put(3 * span + 99, "\x83\x65\x83\x4c\x83\x58\x83\x67");
