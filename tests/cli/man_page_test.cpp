@@ -77,6 +77,11 @@ TEST(ManPage, DescribesEveryLongOptionAsTheHelpDoes) {
              Option{"--encodings=utf-8", ".BI --encodings= LIST\n", "      --encodings=LIST "},
              Option{"--text", ".B --text\n", "      --text "},
              Option{"--best", ".B --best\n", "      --best "},
+             Option{"--threads=2", ".BI --threads= N\n", "      --threads=N "},
+             Option{"--range=0:0x10", ".BI --range= START : END\n", "      --range=START:END "},
+             Option{"--seam=f", ".BI --seam= FILE\n", "      --seam=FILE "},
+             Option{"--join=part", ".BI --join= PREFIX\n", "      --join=PREFIX "},
+             Option{"--plan=8", ".BI --plan= N\n", "      --plan=N "},
          }) {
         SCOPED_TRACE(o.word);
         Settings s;
