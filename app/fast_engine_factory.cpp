@@ -26,7 +26,7 @@ std::optional<RangeSizes> ranges_for(std::size_t lanes, unsigned threads) {
     }
     // Lanes fill the cores when there are about as many as cores; fewer leave
     // most of them idle.
-    if (threads > 1 && lanes < threads) return RangeSizes{};
+    if (threads > 1 && lanes < threads) return RangeSizes{1 << 19, 1 << 14, true};
     return std::nullopt;
 }
 

@@ -67,6 +67,15 @@ bool copy_file_part(const Part& part, const std::vector<int>& records, FileSink&
 }  // namespace
 
 int join_ranges(const Settings& settings, const std::string& file_name) {
+    if (settings.text_mode) {
+        write_message(
+            join_failed_message("the text mode (--text, --best) does not work in ranges yet"));
+        return EXIT_USAGE;
+    }
+    if (!settings.dump_mode) {
+        write_message(join_failed_message("ranges are parts of a dump (d)"));
+        return EXIT_USAGE;
+    }
     const std::vector<int> records = stepped_records(settings.selected);
     const std::string options = output_options_text(settings, records);
     std::vector<Part> parts;

@@ -80,16 +80,6 @@ WarmUp warm_up_sizes() {
     return {FIRST_WARM_UP, MOST_WARM_UP};
 }
 
-// A run that began this close to where the reading began may have begun
-// before it.
-bool run_may_begin_earlier(const std::vector<LaneState>& states, std::uint64_t reading_start) {
-    for (const LaneState& s : states)
-        if (s.run.length > 0 &&
-            (s.run.continues_block || s.run.first_byte < reading_start + 2 * MAX_SEQUENCE_LENGTH))
-            return true;
-    return false;
-}
-
 class StopWhenOutputFails final : public ScanStop {
   public:
     explicit StopWhenOutputFails(const OutputBuffer& out) : out_(out) {}
@@ -102,6 +92,15 @@ class StopWhenOutputFails final : public ScanStop {
 }  // namespace
 
 int scan_range(const Settings& settings, const std::string& file_name) {
+    if (settings.text_mode) {
+        write_message(
+            range_failed_message("the text mode (--text, --best) does not work in ranges yet"));
+        return EXIT_USAGE;
+    }
+    if (!settings.dump_mode) {
+        write_message(range_failed_message("ranges are parts of a dump (d)"));
+        return EXIT_USAGE;
+    }
     const platform::File input = platform::open_input(file_name);
     if (!input.valid()) {
         write_message(usage_text() + cannot_open_message(platform::message_text(file_name)));
@@ -152,7 +151,7 @@ int scan_range(const Settings& settings, const std::string& file_name) {
             engine->flush_input();
             seam.start_states = engine->lane_states();
             if (!read_ok || from == 0 || warm_up >= sizes.most ||
-                !run_may_begin_earlier(seam.start_states, LEAD_IN + from))
+                !run_may_begin_before(seam.start_states, LEAD_IN + from, 2 * MAX_SEQUENCE_LENGTH))
                 break;
         }
         engine->set_silent(false);

@@ -23,9 +23,16 @@ class CollectedBlocks final : public BlockSink {
         bytes_.append(bytes, size);
     }
     const std::string& bytes() const { return bytes_; }
-    void clear() { bytes_.clear(); }
+    void clear() {
+        // A part that once held much gives its memory back.
+        if (bytes_.capacity() > KEPT_CAPACITY)
+            std::string().swap(bytes_);
+        else
+            bytes_.clear();
+    }
 
   private:
+    static constexpr std::size_t KEPT_CAPACITY = 4 << 20;
     const BlockSink& format_;
     std::string bytes_;
 };

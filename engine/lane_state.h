@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "engine/run_rules.h"
 
@@ -32,6 +33,17 @@ inline bool same_walk_and_run(const LaneState& a, const LaneState& b) {
     return x.last_end == y.last_end && x.first_byte == y.first_byte &&
            x.continues_block == y.continues_block && x.written == y.written &&
            std::equal(x.chars.begin(), x.chars.begin() + x.length, y.chars.begin());
+}
+
+// Whether a run that began this close to where a scan began (the first
+// bytes it read, up to `from` + `near`) may have begun before it: then the
+// scan does not know the run's start.
+inline bool run_may_begin_before(const std::vector<LaneState>& states, std::uint64_t from,
+                                 std::uint64_t near) {
+    for (const LaneState& s : states)
+        if (s.run.length > 0 && (s.run.continues_block || s.run.first_byte < from + near))
+            return true;
+    return false;
 }
 
 // The state after a scan of a later part of the input that began with

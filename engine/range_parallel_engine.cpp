@@ -23,6 +23,36 @@ struct RoundInput {
     std::size_t own() const { return static_cast<std::size_t>(end() - start); }
 };
 
+// Output held per range, about, where ranges adapt; they are never smaller.
+constexpr std::uint64_t HELD_OUTPUT = 1 << 20;
+constexpr std::size_t SMALLEST_RANGE = 1 << 16;
+
+// An engine's sink: the part of the range it scans now.
+class PartBlocks final : public BlockSink {
+  public:
+    explicit PartBlocks(const BlockSink& format) : format_(format) {}
+    void format_block(std::string& out, const RunText& run) const override {
+        format_.format_block(out, run);
+    }
+    void write_formatted(const char* bytes, std::size_t size) override {
+        to->write_formatted(bytes, size);
+    }
+    CollectedBlocks* to = nullptr;
+
+  private:
+    const BlockSink& format_;
+};
+
+class PartFiles final : public FileRunSink {
+  public:
+    void open_run(const RunText& run) override { to->open_run(run); }
+    void extend_run(int record, const char16_t* chars, std::size_t count,
+                    std::uint64_t last_byte) override {
+        to->extend_run(record, chars, count, last_byte);
+    }
+    CollectedFileRuns* to = nullptr;
+};
+
 bool all_same(const std::vector<LaneState>& a, const std::vector<LaneState>& b) {
     for (std::size_t l = 0; l < a.size(); ++l)
         if (!same_walk_and_run(a[l], b[l])) return false;
@@ -31,92 +61,130 @@ bool all_same(const std::vector<LaneState>& a, const std::vector<LaneState>& b) 
 
 }  // namespace
 
+// What one round's ranges make, one part of the output per range. Two of
+// them take turns: while one round is scanned, the output of the round
+// before goes out.
+struct RangeSet {
+    std::vector<std::unique_ptr<CollectedBlocks>> block_parts;
+    std::vector<std::unique_ptr<CollectedFileRuns>> file_parts;
+    std::vector<std::vector<LaneState>> start_states, end_states;
+    std::size_t ranges = 0;    // scanned, their output waiting to go out
+    std::uint64_t own = 0;     // input bytes of those ranges
+    std::uint64_t output = 0;  // bytes of their blocks
+};
+
 struct RangeParallelEngine::State {
     BlockSink* blocks;  // one of the two
     FileRunSink* files;
     RangeSizes sizes;
-    bool in_background;  // rounds are scanned while the next one is read
+    bool adapts = false;    // ranges shrink where the output is dense
+    std::size_t range = 0;  // bytes per range, now
+    bool in_background;     // rounds are scanned while the next one is read
     std::unique_ptr<WorkerPool> pool;
-    std::vector<std::unique_ptr<FastEngine>> engines;  // one per range of a round
-    std::vector<std::unique_ptr<CollectedBlocks>> block_parts;
-    std::vector<std::unique_ptr<CollectedFileRuns>> file_parts;
-    std::vector<std::vector<LaneState>> start_states, end_states;
+    RangeSet sets[2];
+    // One engine per range of a round, writing to that range's part of the
+    // set in use.
+    std::vector<std::unique_ptr<FastEngine>> engines;
+    std::vector<std::unique_ptr<PartBlocks>> to_blocks;
+    std::vector<std::unique_ptr<PartFiles>> to_files;
+    std::size_t current = 0;  // the set of the round scanned last
     std::vector<LaneState> fresh;
     std::vector<LaneState> truth;  // where the scan stands after the rounds scanned so far
     std::vector<std::size_t> lane_of_record;
     std::vector<bool> file_created;  // by record
     RoundInput filling, scanning;
-    std::size_t scanned_ranges = 0;  // of `scanning`, waiting to go out
     std::thread round;
     std::size_t rescans = 0;
 
-    std::size_t round_size() const { return engines.size() * sizes.range; }
+    std::size_t ranges_per_round() const { return engines.size(); }
+    std::size_t round_size() const { return ranges_per_round() * range; }
+    std::size_t warm_up() const {
+        return adapts ? std::min(sizes.warm_up, range / 4) : sizes.warm_up;
+    }
 
-    void scan_round();
-    void scan_range(std::size_t j, std::uint64_t from, std::uint64_t to);
-    void write_round();
+    void scan_round(RangeSet& set);
+    void scan_range(RangeSet& set, std::size_t j, std::uint64_t from, std::uint64_t to);
+    void write_round(RangeSet& set);
     void write_file_part(const CollectedFileRuns& part);
+    void adapt_range();
     void start_round();
     void wait_for_round() {
         if (round.joinable()) round.join();
     }
 };
 
-void RangeParallelEngine::State::scan_range(std::size_t j, std::uint64_t from, std::uint64_t to) {
+void RangeParallelEngine::State::scan_range(RangeSet& set, std::size_t j, std::uint64_t from,
+                                            std::uint64_t to) {
     FastEngine& e = *engines[j];
     const RoundInput& in = scanning;
     e.scan(in.bytes.data() + (from - in.base), static_cast<std::size_t>(to - from), from);
     e.flush_input();
-    end_states[j] = e.lane_states();
+    set.end_states[j] = e.lane_states();
 }
 
-void RangeParallelEngine::State::scan_round() {
+void RangeParallelEngine::State::scan_round(RangeSet& set) {
     const RoundInput& in = scanning;
-    const std::size_t n = (in.own() + sizes.range - 1) / sizes.range;
-    const auto range_start = [&](std::size_t j) { return in.start + j * sizes.range; };
+    const std::size_t per_range =
+        std::max(range, (in.own() + ranges_per_round() - 1) / ranges_per_round());
+    const std::size_t n = (in.own() + per_range - 1) / per_range;
+    const std::size_t before = warm_up();
+    const auto range_start = [&](std::size_t j) { return in.start + j * per_range; };
     const auto range_end = [&](std::size_t j) {
-        return std::min<std::uint64_t>(range_start(j) + sizes.range, in.end());
+        return std::min<std::uint64_t>(range_start(j) + per_range, in.end());
     };
+    const auto clear_part = [&](std::size_t j) {
+        if (blocks)
+            set.block_parts[j]->clear();
+        else
+            set.file_parts[j]->clear();
+    };
+    for (std::size_t j = 0; j < n; ++j) {
+        if (blocks)
+            to_blocks[j]->to = set.block_parts[j].get();
+        else
+            to_files[j]->to = set.file_parts[j].get();
+    }
     pool->run(n, [&](std::size_t j) {
         FastEngine& e = *engines[j];
-        if (blocks)
-            block_parts[j]->clear();
-        else
-            file_parts[j]->clear();
+        clear_part(j);
         const std::uint64_t s = range_start(j);
         if (j == 0) {
             // The first range starts where the last round ended.
             e.set_lane_states(truth);
         } else {
+            // A fixed reach: where a run began before it, scanning that range
+            // again costs less than reading far back for every range where
+            // text is long (continued blocks tell nothing of where it began).
             e.set_lane_states(fresh);
-            const std::uint64_t from = s - std::min<std::uint64_t>(s - in.base, sizes.warm_up);
+            const std::uint64_t from = s - std::min<std::uint64_t>(s - in.base, before);
             e.set_silent(true);
             e.scan(in.bytes.data() + (from - in.base), static_cast<std::size_t>(s - from), from);
             e.flush_input();
             e.set_silent(false);
-            start_states[j] = e.lane_states();
+            set.start_states[j] = e.lane_states();
             e.forget_first_chars();
         }
-        scan_range(j, s, range_end(j));
+        scan_range(set, j, s, range_end(j));
     });
     for (std::size_t j = 0; j < n; ++j) {
         if (j == 0) {
-            truth = end_states[0];
-        } else if (all_same(start_states[j], truth)) {
+            truth = set.end_states[0];
+        } else if (all_same(set.start_states[j], truth)) {
             for (std::size_t l = 0; l < truth.size(); ++l)
-                truth[l] = carried_over(truth[l], end_states[j][l]);
+                truth[l] = carried_over(truth[l], set.end_states[j][l]);
         } else {
             ++rescans;
-            if (blocks)
-                block_parts[j]->clear();
-            else
-                file_parts[j]->clear();
+            clear_part(j);
             engines[j]->set_lane_states(truth);
-            scan_range(j, range_start(j), range_end(j));
-            truth = end_states[j];
+            scan_range(set, j, range_start(j), range_end(j));
+            truth = set.end_states[j];
         }
     }
-    scanned_ranges = n;
+    set.ranges = n;
+    set.own = in.own();
+    set.output = 0;
+    if (blocks)
+        for (std::size_t j = 0; j < n; ++j) set.output += set.block_parts[j]->bytes().size();
 }
 
 // The files are created in the order of the first characters that reach
@@ -154,34 +222,49 @@ void RangeParallelEngine::State::write_file_part(const CollectedFileRuns& part) 
         if (seen[r]) file_created[r] = true;
 }
 
-void RangeParallelEngine::State::write_round() {
-    for (std::size_t j = 0; j < scanned_ranges; ++j) {
+void RangeParallelEngine::State::write_round(RangeSet& set) {
+    for (std::size_t j = 0; j < set.ranges; ++j) {
         if (blocks) {
-            const std::string& b = block_parts[j]->bytes();
+            const std::string& b = set.block_parts[j]->bytes();
             if (!b.empty()) blocks->write_formatted(b.data(), b.size());
         } else {
-            write_file_part(*file_parts[j]);
+            write_file_part(*set.file_parts[j]);
         }
     }
-    scanned_ranges = 0;
+    set.ranges = 0;
+}
+
+// Where every input byte makes tens of output bytes (a selection that reads
+// most bytes as text), smaller ranges keep the output held per range to
+// about a mebibyte.
+void RangeParallelEngine::State::adapt_range() {
+    const RangeSet& last = sets[current];
+    if (!adapts || last.own == 0) return;
+    const std::uint64_t fits =
+        last.output == 0 ? sizes.range : HELD_OUTPUT * last.own / last.output;
+    range = static_cast<std::size_t>(std::clamp<std::uint64_t>(fits, SMALLEST_RANGE, sizes.range));
 }
 
 // The round just read is scanned; the next one begins with the bytes its
-// first ranges warm up on.
+// first ranges warm up on. The output of the round before goes out meanwhile.
 void RangeParallelEngine::State::start_round() {
     wait_for_round();
-    write_round();
+    adapt_range();
     std::swap(filling, scanning);
     const std::size_t keep =
-        static_cast<std::size_t>(std::min<std::uint64_t>(sizes.warm_up, scanning.bytes.size()));
+        static_cast<std::size_t>(std::min<std::uint64_t>(warm_up(), scanning.bytes.size()));
     filling.bytes.assign(scanning.bytes.end() - static_cast<std::ptrdiff_t>(keep),
                          scanning.bytes.end());
     filling.base = scanning.end() - keep;
     filling.start = scanning.end();
+    RangeSet& before = sets[current];
+    current ^= 1;
+    RangeSet& now = sets[current];
     if (in_background)
-        round = std::thread([this] { scan_round(); });
+        round = std::thread([this, &now] { scan_round(now); });
     else
-        scan_round();
+        scan_round(now);
+    write_round(before);
 }
 
 RangeParallelEngine::RangeParallelEngine(const std::vector<int>& records, BlockSink& sink,
@@ -205,6 +288,7 @@ void RangeParallelEngine::init(const std::vector<int>& records, BlockSink* block
     s.blocks = blocks;
     s.files = files;
     s.sizes = sizes;
+    s.adapts = sizes.adapts;
     if (s.sizes.range == 0) s.sizes.range = 1;
     threads = std::max(1u, threads);
     // With more than one thread the reading thread reads on while a round
@@ -212,19 +296,29 @@ void RangeParallelEngine::init(const std::vector<int>& records, BlockSink* block
     s.in_background = threads > 1;
     const unsigned scanning_threads = threads > 1 ? threads - 1 : 1;
     s.pool = std::make_unique<WorkerPool>(scanning_threads - 1);
+    for (RangeSet& set : s.sets) {
+        for (unsigned j = 0; j < scanning_threads; ++j) {
+            if (blocks)
+                set.block_parts.push_back(std::make_unique<CollectedBlocks>(*blocks));
+            else
+                set.file_parts.push_back(std::make_unique<CollectedFileRuns>());
+        }
+        set.start_states.resize(scanning_threads);
+        set.end_states.resize(scanning_threads);
+    }
     for (unsigned j = 0; j < scanning_threads; ++j) {
         if (blocks) {
-            s.block_parts.push_back(std::make_unique<CollectedBlocks>(*blocks));
+            s.to_blocks.push_back(std::make_unique<PartBlocks>(*blocks));
             s.engines.push_back(
-                std::make_unique<FastEngine>(records, *s.block_parts.back(), 1, min_length));
+                std::make_unique<FastEngine>(records, *s.to_blocks.back(), 1, min_length));
         } else {
-            s.file_parts.push_back(std::make_unique<CollectedFileRuns>());
+            s.to_files.push_back(std::make_unique<PartFiles>());
             s.engines.push_back(
-                std::make_unique<FastEngine>(records, *s.file_parts.back(), 1, min_length));
+                std::make_unique<FastEngine>(records, *s.to_files.back(), 1, min_length));
         }
     }
-    s.start_states.resize(scanning_threads);
-    s.end_states.resize(scanning_threads);
+    // Dense output is found out on small ranges first.
+    s.range = s.adapts ? std::min<std::size_t>(s.sizes.range, SMALLEST_RANGE) : s.sizes.range;
     s.fresh = s.engines[0]->lane_states();
     s.truth = s.fresh;
     s.lane_of_record.assign(static_cast<std::size_t>(RECORD_COUNT), 0);
@@ -253,20 +347,18 @@ void RangeParallelEngine::scan(const std::uint8_t* bytes, std::size_t count,
 
 void RangeParallelEngine::finish() {
     State& s = *state_;
-    const bool last_round = s.filling.own() > 0;
-    const bool background = s.in_background;
-    s.in_background = false;
-    if (last_round) s.start_round();
+    if (s.filling.own() > 0) s.start_round();
     s.wait_for_round();
-    s.write_round();
-    s.in_background = background;
+    RangeSet& last = s.sets[s.current];
+    s.write_round(last);
     // Pending runs go out as the sequential scan ends them.
     if (s.blocks) {
         FastEngine& e = *s.engines[0];
-        s.block_parts[0]->clear();
+        s.to_blocks[0]->to = last.block_parts[0].get();
+        last.block_parts[0]->clear();
         e.set_lane_states(s.truth);
         e.finish();
-        const std::string& b = s.block_parts[0]->bytes();
+        const std::string& b = last.block_parts[0]->bytes();
         if (!b.empty()) s.blocks->write_formatted(b.data(), b.size());
     }
     s.truth = s.fresh;

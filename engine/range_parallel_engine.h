@@ -21,8 +21,11 @@
 namespace velmorat {
 
 struct RangeSizes {
-    std::size_t range = 1 << 20;    // bytes per range
-    std::size_t warm_up = 1 << 15;  // read before a range's start
+    std::size_t range = 1 << 19;    // bytes per range, the most
+    std::size_t warm_up = 1 << 14;  // read before a range's start
+    // Ranges shrink (to 64 KiB, the warm-up to a quarter of them) where the
+    // output is dense, so that the output held per range stays small.
+    bool adapts = false;
 };
 
 class RangeParallelEngine final : public ScanEngine {

@@ -127,6 +127,20 @@ TEST(RangeJoin, RefusesPartsThatDoNotMakeTheWhole) {
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out, "");
     }
+    for (const Case& c : {
+             Case{{"--best", "-qds8", "--range=0:10", "f"},
+                  range_failed_message(
+                      "the text mode (--text, --best) does not work in ranges yet")},
+             Case{{"-qps8", "--range=0:10", "f"},
+                  range_failed_message("ranges are parts of a dump (d)")},
+             Case{
+                 {"--text", "-qds8", "--join=p", "f"},
+                 join_failed_message("the text mode (--text, --best) does not work in ranges yet")},
+         }) {
+        const RunResult r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args[0];
+        EXPECT_EQ(r.err, c.err);
+    }
     dir.write("p2.seam", "velmorat-seam 1\nnonsense\n");
     const RunResult damaged = run({"-qds8", "--join=p", "f"});
     EXPECT_EQ(damaged.status, 1);
