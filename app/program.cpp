@@ -106,16 +106,18 @@ int run_program(std::string command_line, bool slash_prefix, std::size_t read_si
     if (settings.show_help) return write_answer(help_text());
     if (settings.show_version) return write_answer(version_text());
     if (settings.list_encodings) return write_answer(encoding_list_text());
-    if (settings.banner_counter != 0) write_message(banner_text());
-
-    std::string file_name;
+    // The plan of a file's ranges goes into a pipe: no banner either.
     if (settings.plan_count != 0) {
-        if (get_argument(command_line, 1, file_name) != ARGUMENT_FOUND) {
+        std::string plan_file;
+        if (get_argument(command_line, 1, plan_file) != ARGUMENT_FOUND) {
             write_message(usage_text() + missing_options_message());
             return EXIT_USAGE;
         }
-        return write_plan(file_name, settings.plan_count);
+        return write_plan(plan_file, settings.plan_count);
     }
+    if (settings.banner_counter != 0) write_message(banner_text());
+
+    std::string file_name;
     const bool modes_set = (settings.probe_mode || settings.dump_mode) &&
                            (settings.stdout_mode || settings.multi_file_mode || settings.json_mode);
     if (!modes_set || get_argument(command_line, 1, file_name) != ARGUMENT_FOUND) {

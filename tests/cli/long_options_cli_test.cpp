@@ -139,7 +139,8 @@ TEST(LongOptions, AnswersErrorsAndScansThroughTheExecutable) {
         {{"-qds8", "--range=20:", "f"}, 0, "", ""},
         {{"-qds8", "--range=100:", "f"}, 0, "", ""},
         // --plan needs no mode, only the file; at most one range per byte
-        {{"-q", "--plan=3", "f"}, 0, "0:6\n6:13\n13:\n", ""},
+        {{"--plan=3", "f"}, 0, "0:6\n6:13\n13:\n", ""},
+        {{"--plan=1"}, 2, "", usage + missing_options_message()},
         {{"-q", "--plan=50", "f"},
          0,
          [] {
