@@ -26,10 +26,16 @@ bool all_same(const std::vector<LaneState>& a, const std::vector<LaneState>& b) 
     return true;
 }
 
-// Copies the first `size` bytes of a part's output.
-bool copy_part(const std::string& name, std::uint64_t size, OutputBuffer& out) {
+// Copies bytes [from, to) of a part's output.
+bool copy_part_from(const std::string& name, std::uint64_t from, std::uint64_t to,
+                    OutputBuffer& out) {
     const platform::File f = platform::open_input(name);
     if (!f.valid()) return false;
+    if (from > 0 && !platform::seek_file(f, from)) {
+        platform::close_file(f);
+        return false;
+    }
+    std::uint64_t size = to - from;
     std::vector<char> buffer(1 << 20);
     while (size > 0) {
         const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), size));
@@ -61,6 +67,18 @@ bool copy_file_part(const Part& part, const std::vector<int>& records, FileSink&
         if (!bytes || bytes->size() < head) return false;
         files.append_part(record, bytes->data() + head, bytes->size() - head);
     }
+    return true;
+}
+
+// Whether the states a scan again reached at a checkpoint are the range's
+// there, so that the range's output from there on is right: the same walks
+// and runs, and no lane whose first character the range counts before the
+// checkpoint (it may be one the range read wrongly) unless the lane has had
+// one anyway.
+bool meets(const std::vector<LaneState>& truth, const SeamRecord::Checkpoint& c) {
+    if (states_digest(truth) != c.digest || c.in_use.size() != (truth.size() + 3) / 4) return false;
+    for (std::size_t l = 0; l < truth.size(); ++l)
+        if (!truth[l].run.in_use && lane_in_use(c.in_use, l)) return false;
     return true;
 }
 
@@ -140,7 +158,7 @@ int join_ranges(const Settings& settings, const std::string& file_name) {
         if (all_same(seam.start_states, truth) && seam.end_states.size() == truth.size()) {
             const bool copied = settings.multi_file_mode
                                     ? copy_file_part(p, records, outputs.files)
-                                    : copy_part(p.name, seam.output_bytes, outputs.out);
+                                    : copy_part_from(p.name, 0, seam.output_bytes, outputs.out);
             if (!copied) {
                 write_message(join_failed_message("cannot read the output " + p.name));
                 status = EXIT_IO_ERROR;
@@ -149,14 +167,37 @@ int join_ranges(const Settings& settings, const std::string& file_name) {
             for (std::size_t l = 0; l < truth.size(); ++l)
                 truth[l] = carried_over(truth[l], seam.end_states[l]);
         } else {
+            // Scanned again from the right states, up to the first checkpoint
+            // where they have become the range's own; its output from there
+            // on is right.
             engine->set_lane_states(truth);
-            if (!scan_file_span(input, seam.start, seam.end, *engine)) {
-                write_message(cannot_read_message(platform::message_text(file_name)));
-                status = EXIT_IO_ERROR;
+            std::uint64_t at = seam.start;
+            bool met = false;
+            for (std::size_t c = 0; c <= seam.checkpoints.size() && !met; ++c) {
+                const bool last = c == seam.checkpoints.size();
+                const std::uint64_t to = last ? seam.end : seam.checkpoints[c].offset;
+                if (!scan_file_span(input, at, to, *engine)) {
+                    status = EXIT_IO_ERROR;
+                    break;
+                }
+                at = to;
+                engine->flush_input();
+                truth = engine->lane_states();
+                if (last || !meets(truth, seam.checkpoints[c])) continue;
+                met = true;
+                if (!copy_part_from(p.name, seam.checkpoints[c].output, seam.output_bytes,
+                                    outputs.out)) {
+                    write_message(join_failed_message("cannot read the output " + p.name));
+                    status = EXIT_IO_ERROR;
+                    break;
+                }
+                for (std::size_t l = 0; l < truth.size(); ++l)
+                    truth[l] = carried_over(truth[l], seam.end_states[l]);
+            }
+            if (status != EXIT_OK) {
+                if (!met) write_message(cannot_read_message(platform::message_text(file_name)));
                 break;
             }
-            engine->flush_input();
-            truth = engine->lane_states();
         }
     }
     platform::close_file(input);

@@ -65,6 +65,20 @@ class FirstRuns final : public FileRunSink {
     std::map<int, std::uint64_t> first_;
 };
 
+// Standard output: a checkpoint every this many bytes of the range, at
+// least; VELMORAT_RANGE_CHECKPOINT=N every N bytes, for the tests.
+constexpr std::uint64_t CHECKPOINT_SPACING = 1 << 22;
+constexpr std::uint64_t MOST_CHECKPOINTS = 4096;
+
+std::uint64_t checkpoint_spacing(std::uint64_t range_size) {
+    if (const char* env = std::getenv("VELMORAT_RANGE_CHECKPOINT")) {
+        char* end = nullptr;
+        const unsigned long long n = std::strtoull(env, &end, 10);
+        if (end != env && *end == '\0' && n > 0) return n;
+    }
+    return std::max(CHECKPOINT_SPACING, range_size / MOST_CHECKPOINTS + 1);
+}
+
 struct WarmUp {
     std::uint64_t first, most;
 };
@@ -158,11 +172,20 @@ int scan_range(const Settings& settings, const std::string& file_name) {
         engine->forget_first_chars();
     }
     StopWhenOutputFails stop(outputs.out);
-    if (read_ok) {
-        // The lead-in belongs to the range at the file's start.
-        read_ok = start == 0 ? scan_file_span(input, 0, end, *engine, &stop)
-                             : scan_file_span(input, start, end, *engine, &stop);
+    // The lead-in belongs to the range at the file's start.
+    const std::uint64_t spacing = checkpoint_spacing(end - start);
+    for (std::uint64_t at = start; read_ok && at < end && !stop.should_stop();) {
+        const std::uint64_t to = std::min(end, at + spacing);
+        read_ok = scan_file_span(input, at, to, *engine, &stop);
+        at = to;
+        if (at < end && !settings.multi_file_mode) {
+            engine->flush_input();
+            const std::vector<LaneState> states = engine->lane_states();
+            seam.checkpoints.push_back(
+                {at, counted.bytes(), states_digest(states), lanes_in_use(states)});
+        }
     }
+    if (start == 0 && end == 0) read_ok = scan_file_span(input, 0, 0, *engine);
     platform::close_file(input);
     engine->flush_input();
     seam.end_states = engine->lane_states();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/run_rules.h"
@@ -44,6 +45,48 @@ inline bool run_may_begin_before(const std::vector<LaneState>& states, std::uint
         if (s.run.length > 0 && (s.run.continues_block || s.run.first_byte < from + near))
             return true;
     return false;
+}
+
+// A digest of what same_walk_and_run compares: equal states give equal
+// digests.
+inline std::uint64_t states_digest(const std::vector<LaneState>& states) {
+    std::uint64_t h = 0xcbf29ce484222325u;
+    const auto mix = [&h](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xFF;
+            h *= 0x100000001b3u;
+        }
+    };
+    for (const LaneState& s : states) {
+        mix(s.row);
+        mix(s.node);
+        mix(s.deep);
+        mix(s.run.length);
+        if (s.run.length == 0) continue;
+        mix(s.run.last_end);
+        mix(s.run.first_byte);
+        mix(s.run.continues_block);
+        mix(s.run.written);
+        for (std::uint32_t i = 0; i < s.run.length; ++i) mix(s.run.chars[i]);
+    }
+    return h;
+}
+
+// Which lanes have had a character, one hexadecimal digit for four lanes.
+inline std::string lanes_in_use(const std::vector<LaneState>& states) {
+    static const char HEX[] = "0123456789abcdef";
+    std::string text((states.size() + 3) / 4, '0');
+    for (std::size_t l = 0; l < states.size(); ++l)
+        if (states[l].run.in_use)
+            text[l / 4] = HEX[(text[l / 4] <= '9' ? text[l / 4] - '0' : text[l / 4] - 'a' + 10) |
+                              (1 << (l % 4))];
+    return text;
+}
+
+inline bool lane_in_use(const std::string& lanes, std::size_t l) {
+    const char d = lanes[l / 4];
+    const int v = d <= '9' ? d - '0' : d - 'a' + 10;
+    return (v >> (l % 4)) & 1;
 }
 
 // The state after a scan of a later part of the input that began with

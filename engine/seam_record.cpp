@@ -137,6 +137,19 @@ std::string format_seam(const SeamRecord& seam) {
         append_number(out, position);
         out += '\n';
     }
+    out += "checkpoints ";
+    append_number(out, seam.checkpoints.size());
+    out += '\n';
+    for (const SeamRecord::Checkpoint& c : seam.checkpoints) {
+        append_number(out, c.offset);
+        out += ' ';
+        append_number(out, c.output);
+        out += ' ';
+        append_number(out, c.digest);
+        out += ' ';
+        out += c.in_use;
+        out += '\n';
+    }
     return out;
 }
 
@@ -163,6 +176,22 @@ std::optional<SeamRecord> parse_seam(std::string_view text) {
             !l.empty() || record > 4096)
             return std::nullopt;
         seam.files.emplace_back(static_cast<int>(record), position);
+    }
+    std::uint64_t checkpoints = 0;
+    if (!in.headed("checkpoints", checkpoints) || checkpoints > (1u << 24)) return std::nullopt;
+    for (std::uint64_t k = 0; k < checkpoints; ++k) {
+        SeamRecord::Checkpoint c{};
+        std::string_view lanes;
+        if (!in.line(l) || !Reader::number(l, c.offset) || !Reader::number(l, c.output) ||
+            !Reader::number(l, c.digest) || !Reader::word(l, lanes) || !l.empty() ||
+            lanes.size() != (seam.start_states.size() + 3) / 4 ||
+            lanes.find_first_not_of("0123456789abcdef") != std::string_view::npos ||
+            c.offset <= seam.start || c.offset >= seam.end || c.output > seam.output_bytes ||
+            (!seam.checkpoints.empty() && (c.offset <= seam.checkpoints.back().offset ||
+                                           c.output < seam.checkpoints.back().output)))
+            return std::nullopt;
+        c.in_use = std::string(lanes);
+        seam.checkpoints.push_back(c);
     }
     if (in.line(l)) return std::nullopt;
     return seam;

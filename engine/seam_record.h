@@ -12,6 +12,9 @@
 //   start <lanes>, then one line per lane
 //   end <lanes>, then one line per lane
 //   files <count>, then per file "<record> <position of its first run>"
+//   checkpoints <count>, then per checkpoint "<file offset> <output bytes
+//     before it> <digest of the lanes' states there> <lanes that have had a
+//     character in the range, in hexadecimal>"
 //
 // A lane's line: row node deep in-use first-char length last-end first-byte
 // continues written, then its run's characters in hexadecimal (or "-").
@@ -37,6 +40,17 @@ struct SeamRecord {
     // File mode: the files the range wrote to, each with the stream position
     // of the byte that made its first run.
     std::vector<std::pair<int, std::uint64_t>> files;
+    // Standard output: where the range stood at some offsets inside it, so
+    // that a join that must scan the range again can stop where its own
+    // states reach the range's.
+    struct Checkpoint {
+        std::uint64_t offset;  // file offset
+        std::uint64_t output;  // bytes of the part before it
+        std::uint64_t digest;  // states_digest of the lanes there
+        std::string in_use;    // lanes_in_use there
+        bool operator==(const Checkpoint&) const = default;
+    };
+    std::vector<Checkpoint> checkpoints;
 };
 
 std::string format_seam(const SeamRecord& seam);

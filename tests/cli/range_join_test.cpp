@@ -55,7 +55,11 @@ TEST(RangeJoin, GnuParallelRangesJoinIntoTheSingleRun) {
     TempDir dir;
     dir.write("image.bin", seam_fixture((1 << 19) + 1));
     const std::string exe = quoted(VELMORAT_EXE);
-    for (const std::string warm_up : {"", "VELMORAT_RANGE_WARM_UP=16 "}) {
+    // own warm-ups; too short ones, so that the join scans ranges again
+    // (from checkpoints on, where they come often enough, copying again)
+    for (const std::string warm_up :
+         {"", "VELMORAT_RANGE_WARM_UP=16 ",
+          "VELMORAT_RANGE_WARM_UP=16 VELMORAT_RANGE_CHECKPOINT=4099 "}) {
         for (const std::vector<std::string>& options :
              {std::vector<std::string>{"-qds", selection()},
               std::vector<std::string>{"-qdjo", selection(), "--min-length=2"},

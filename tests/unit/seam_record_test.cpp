@@ -1,5 +1,5 @@
 // Seam records read back as written; damaged ones are refused; lane states
-// compare by what the output from there on depends on.
+// compare (and digest) by what the output from there on depends on.
 #include "engine/seam_record.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +33,7 @@ SeamRecord sample() {
     seam.end_states[1].deep = true;
     seam.end_states[1].node = 1234;
     seam.files = {{23, 4200}, {134, 5000}};
+    seam.checkpoints = {{5000, 100, 0xFFFFFFFFFFFFFFFFu, "2"}, {6000, 100, 7, "3"}};
     return seam;
 }
 
@@ -48,7 +49,7 @@ bool same_record(const SeamRecord& a, const SeamRecord& b) {
     return a.options == b.options && a.file_size == b.file_size && a.start == b.start &&
            a.end == b.end && a.output_bytes == b.output_bytes &&
            same_lanes(a.start_states, b.start_states) && same_lanes(a.end_states, b.end_states) &&
-           a.files == b.files;
+           a.files == b.files && a.checkpoints == b.checkpoints;
 }
 
 TEST(SeamRecord, ReadsBackWhatItWrote) {
@@ -67,7 +68,8 @@ TEST(SeamRecord, RefusesDamagedRecords) {
         good + "more\n",
         "velmorat-seam 2" + good.substr(good.find('\n')),
     };
-    for (const char* from_to : {"range 4096 8192", "output 777", "start 2", "files 2"}) {
+    for (const char* from_to :
+         {"range 4096 8192", "output 777", "start 2", "files 2", "checkpoints 2", "6000 100 7 3"}) {
         std::string s = good;
         s.replace(s.find(from_to), std::string(from_to).size(),
                   std::string(from_to) + "x");  // a number with a letter after it
@@ -79,6 +81,13 @@ TEST(SeamRecord, RefusesDamagedRecords) {
     std::string long_run = good;
     long_run.replace(long_run.find("1 0 0 0 0 256"), 13, "1 0 0 0 0 257");
     bad.push_back(long_run);
+    // checkpoints inside the range, after the one before, within the output
+    for (const char* wrong : {"4096 100 7 3", "8192 100 7 3", "6000 778 7 3", "4999 100 7 3",
+                              "6000 99 7 3", "6000 100 7 33", "6000 100 7 g"}) {
+        std::string s = good;
+        s.replace(s.find("6000 100 7 3"), 12, wrong);
+        bad.push_back(s);
+    }
     for (const std::string& text : bad) EXPECT_FALSE(parse_seam(text)) << text;
 }
 
@@ -106,6 +115,13 @@ TEST(LaneState, ComparesWalkAndRun) {
         EXPECT_EQ(same_walk_and_run(a, c.other), c.same) << c.what;
     // an empty run continues nothing, wherever the last one ended
     EXPECT_TRUE(same_walk_and_run(empty_a, empty_b));
+    // digests follow the comparison
+    EXPECT_EQ(states_digest({a, empty_a}), states_digest({first, empty_b}));
+    for (const LaneState& other : {other_row, other_char, other_end, continued})
+        EXPECT_NE(states_digest({a, empty_a}), states_digest({other, empty_a}));
+    EXPECT_EQ(lanes_in_use({first, a, a, a, first}), "11");
+    EXPECT_TRUE(lane_in_use("11", 4));
+    EXPECT_FALSE(lane_in_use("11", 1));
 }
 
 }  // namespace
