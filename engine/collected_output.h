@@ -23,6 +23,10 @@ class CollectedBlocks final : public BlockSink {
         bytes_.append(bytes, size);
     }
     const std::string& bytes() const { return bytes_; }
+    // The first `count` bytes give way to those of `head`.
+    void replace_start(std::size_t count, const CollectedBlocks& head) {
+        bytes_.replace(0, count, head.bytes_);
+    }
     void clear() {
         // A part that once held much gives its memory back.
         if (bytes_.capacity() > KEPT_CAPACITY)
@@ -48,6 +52,21 @@ class CollectedFileRuns final : public FileRunSink {
         add(false, record, chars, count, 0, last_byte);
     }
     std::size_t size() const { return calls_.size(); }
+    // The first `count` runs give way to those of `head`.
+    void replace_start(std::size_t count, const CollectedFileRuns& head) {
+        std::vector<Call> calls = head.calls_;
+        std::vector<char16_t> chars = head.chars_;
+        const std::size_t shift = chars.size();
+        const std::size_t from = count < calls_.size() ? calls_[count].offset : chars_.size();
+        for (std::size_t k = count; k < calls_.size(); ++k) {
+            Call c = calls_[k];
+            c.offset = c.offset - from + shift;
+            calls.push_back(c);
+        }
+        chars.insert(chars.end(), chars_.begin() + static_cast<std::ptrdiff_t>(from), chars_.end());
+        calls_ = std::move(calls);
+        chars_ = std::move(chars);
+    }
     // f(opens, record, last_byte) for each run in order.
     template <class F>
     void for_each(F f) const {

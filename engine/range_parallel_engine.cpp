@@ -26,6 +26,9 @@ struct RoundInput {
 // Output held per range, about, where ranges adapt; they are never smaller.
 constexpr std::uint64_t HELD_OUTPUT = 1 << 20;
 constexpr std::size_t SMALLEST_RANGE = 1 << 16;
+// Checkpoints of a range that may have started wrongly, at least this far
+// apart.
+constexpr std::uint64_t CHECKPOINT_SPACING = 1 << 12;
 
 // An engine's sink: the part of the range it scans now.
 class PartBlocks final : public BlockSink {
@@ -64,7 +67,16 @@ bool all_same(const std::vector<LaneState>& a, const std::vector<LaneState>& b) 
 // What one round's ranges make, one part of the output per range. Two of
 // them take turns: while one round is scanned, the output of the round
 // before goes out.
+// Where a range's scan stood at a byte inside it, and how much of its part
+// of the output was made by then.
+struct RangeCheckpoint {
+    std::uint64_t position;
+    std::size_t made;  // bytes of blocks, or file-mode runs
+    std::vector<LaneState> states;
+};
+
 struct RangeSet {
+    std::vector<std::vector<RangeCheckpoint>> checkpoints;  // per range
     std::vector<std::unique_ptr<CollectedBlocks>> block_parts;
     std::vector<std::unique_ptr<CollectedFileRuns>> file_parts;
     std::vector<std::vector<LaneState>> start_states, end_states;
@@ -87,6 +99,9 @@ struct RangeParallelEngine::State {
     std::vector<std::unique_ptr<FastEngine>> engines;
     std::vector<std::unique_ptr<PartBlocks>> to_blocks;
     std::vector<std::unique_ptr<PartFiles>> to_files;
+    // What a range scanned again makes up to where it meets its first scan.
+    std::unique_ptr<CollectedBlocks> again_blocks;
+    std::unique_ptr<CollectedFileRuns> again_files;
     std::size_t current = 0;  // the set of the round scanned last
     std::vector<LaneState> fresh;
     std::vector<LaneState> truth;  // where the scan stands after the rounds scanned so far
@@ -104,6 +119,11 @@ struct RangeParallelEngine::State {
 
     void scan_round(RangeSet& set);
     void scan_range(RangeSet& set, std::size_t j, std::uint64_t from, std::uint64_t to);
+    void scan_with_checkpoints(RangeSet& set, std::size_t j, std::uint64_t from, std::uint64_t to);
+    void scan_again(RangeSet& set, std::size_t j, std::uint64_t from, std::uint64_t to);
+    std::size_t made(const RangeSet& set, std::size_t j) const {
+        return blocks ? set.block_parts[j]->bytes().size() : set.file_parts[j]->size();
+    }
     void write_round(RangeSet& set);
     void write_file_part(const CollectedFileRuns& part);
     void adapt_range();
@@ -120,6 +140,69 @@ void RangeParallelEngine::State::scan_range(RangeSet& set, std::size_t j, std::u
     e.scan(in.bytes.data() + (from - in.base), static_cast<std::size_t>(to - from), from);
     e.flush_input();
     set.end_states[j] = e.lane_states();
+}
+
+// A range scanned from states that may be wrong notes where it stands every
+// few kilobytes, so that a scan again from the right states can stop as
+// soon as it stands where this one did.
+void RangeParallelEngine::State::scan_with_checkpoints(RangeSet& set, std::size_t j,
+                                                       std::uint64_t from, std::uint64_t to) {
+    FastEngine& e = *engines[j];
+    const RoundInput& in = scanning;
+    const std::uint64_t spacing = std::max<std::uint64_t>(CHECKPOINT_SPACING, (to - from) / 16);
+    std::vector<RangeCheckpoint>& checkpoints = set.checkpoints[j];
+    checkpoints.clear();
+    for (std::uint64_t at = from; at < to;) {
+        const std::uint64_t next = std::min(to, at + spacing);
+        e.scan(in.bytes.data() + (at - in.base), static_cast<std::size_t>(next - at), at);
+        e.flush_input();
+        at = next;
+        if (at < to) checkpoints.push_back({at, made(set, j), e.lane_states()});
+    }
+    set.end_states[j] = e.lane_states();
+}
+
+void RangeParallelEngine::State::scan_again(RangeSet& set, std::size_t j, std::uint64_t from,
+                                            std::uint64_t to) {
+    FastEngine& e = *engines[j];
+    const RoundInput& in = scanning;
+    if (blocks) {
+        again_blocks->clear();
+        to_blocks[j]->to = again_blocks.get();
+    } else {
+        again_files->clear();
+        to_files[j]->to = again_files.get();
+    }
+    e.set_lane_states(truth);
+    std::uint64_t at = from;
+    for (const RangeCheckpoint& c : set.checkpoints[j]) {
+        e.scan(in.bytes.data() + (at - in.base), static_cast<std::size_t>(c.position - at), at);
+        e.flush_input();
+        at = c.position;
+        std::vector<LaneState> now = e.lane_states();
+        bool met = true;
+        // A lane whose first character the first scan counted before here may
+        // have read it wrongly, unless the lane has had one anyway.
+        for (std::size_t l = 0; l < now.size() && met; ++l)
+            met = same_walk_and_run(now[l], c.states[l]) &&
+                  (now[l].run.in_use || !c.states[l].run.in_use);
+        if (!met) continue;
+        if (blocks)
+            set.block_parts[j]->replace_start(c.made, *again_blocks);
+        else
+            set.file_parts[j]->replace_start(c.made, *again_files);
+        for (std::size_t l = 0; l < now.size(); ++l)
+            truth[l] = carried_over(now[l], set.end_states[j][l]);
+        return;
+    }
+    e.scan(in.bytes.data() + (at - in.base), static_cast<std::size_t>(to - at), at);
+    e.flush_input();
+    if (blocks) {
+        set.block_parts[j]->replace_start(set.block_parts[j]->bytes().size(), *again_blocks);
+    } else {
+        set.file_parts[j]->replace_start(set.file_parts[j]->size(), *again_files);
+    }
+    truth = e.lane_states();
 }
 
 void RangeParallelEngine::State::scan_round(RangeSet& set) {
@@ -164,7 +247,10 @@ void RangeParallelEngine::State::scan_round(RangeSet& set) {
             set.start_states[j] = e.lane_states();
             e.forget_first_chars();
         }
-        scan_range(set, j, s, range_end(j));
+        if (j == 0)
+            scan_range(set, j, s, range_end(j));
+        else
+            scan_with_checkpoints(set, j, s, range_end(j));
     });
     for (std::size_t j = 0; j < n; ++j) {
         if (j == 0) {
@@ -174,10 +260,7 @@ void RangeParallelEngine::State::scan_round(RangeSet& set) {
                 truth[l] = carried_over(truth[l], set.end_states[j][l]);
         } else {
             ++rescans;
-            clear_part(j);
-            engines[j]->set_lane_states(truth);
-            scan_range(set, j, range_start(j), range_end(j));
-            truth = set.end_states[j];
+            scan_again(set, j, range_start(j), range_end(j));
         }
     }
     set.ranges = n;
@@ -305,7 +388,12 @@ void RangeParallelEngine::init(const std::vector<int>& records, BlockSink* block
         }
         set.start_states.resize(scanning_threads);
         set.end_states.resize(scanning_threads);
+        set.checkpoints.resize(scanning_threads);
     }
+    if (blocks)
+        s.again_blocks = std::make_unique<CollectedBlocks>(*blocks);
+    else
+        s.again_files = std::make_unique<CollectedFileRuns>();
     for (unsigned j = 0; j < scanning_threads; ++j) {
         if (blocks) {
             s.to_blocks.push_back(std::make_unique<PartBlocks>(*blocks));
