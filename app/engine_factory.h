@@ -14,10 +14,11 @@
 
 namespace velmorat {
 
-// min_length: the shortest run handed out, 1 to RUN_CAPACITY.
+// min_length: the shortest run handed out, 1 to RUN_CAPACITY. threads: the
+// most threads the scan uses, 0 for one per core.
 std::unique_ptr<ScanEngine> make_engine(const std::vector<int>& records, BlockSink& sink,
-                                        std::uint32_t min_length = MIN_RUN);
+                                        std::uint32_t min_length = MIN_RUN, unsigned threads = 0);
 std::unique_ptr<ScanEngine> make_engine(const std::vector<int>& records, FileRunSink& sink,
-                                        std::uint32_t min_length = MIN_RUN);
+                                        std::uint32_t min_length = MIN_RUN, unsigned threads = 0);
 
 }  // namespace velmorat

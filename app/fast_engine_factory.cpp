@@ -1,19 +1,59 @@
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+
 #include "app/engine_factory.h"
 #include "engine/fast_engine.h"
+#include "engine/range_parallel_engine.h"
 #include "tables/fast_tables.h"
 
 namespace velmorat {
+namespace {
+
+// How the input is spread over the threads: by lanes alone, or by byte
+// ranges as well. VELMORAT_RANGES chooses for tests and measurements: "0"
+// lanes alone, a number of bytes ranges of that size (with a warm-up of a
+// quarter of it, so that small inputs cross many range starts).
+std::optional<RangeSizes> ranges_for(std::size_t lanes, unsigned threads) {
+    if (const char* env = std::getenv("VELMORAT_RANGES")) {
+        char* end = nullptr;
+        const unsigned long long size = std::strtoull(env, &end, 10);
+        if (end != env && *end == '\0') {
+            if (size == 0) return std::nullopt;
+            return RangeSizes{static_cast<std::size_t>(size), static_cast<std::size_t>(size / 4)};
+        }
+    }
+    // Lanes fill the cores when there are about as many as cores; fewer leave
+    // most of them idle.
+    if (threads > 1 && lanes < threads) return RangeSizes{1 << 19, 1 << 14, true};
+    return std::nullopt;
+}
+
+unsigned threads_of(unsigned threads) {
+    return threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+}
+
+template <class Sink>
+std::unique_ptr<ScanEngine> engine_for(const std::vector<int>& records, Sink& sink,
+                                       std::uint32_t min_length, unsigned threads) {
+    if (!embedded_fast_blob()) return nullptr;
+    threads = threads_of(threads);
+    if (const auto sizes = ranges_for(records.size(), threads))
+        return std::make_unique<RangeParallelEngine>(records, sink, threads, min_length, *sizes);
+    return std::make_unique<FastEngine>(records, sink, threads, min_length);
+}
+
+}  // namespace
 
 std::unique_ptr<ScanEngine> make_engine(const std::vector<int>& records, BlockSink& sink,
-                                        std::uint32_t min_length) {
-    if (!embedded_fast_blob()) return nullptr;
-    return std::make_unique<FastEngine>(records, sink, 0, min_length);
+                                        std::uint32_t min_length, unsigned threads) {
+    return engine_for(records, sink, min_length, threads);
 }
 
 std::unique_ptr<ScanEngine> make_engine(const std::vector<int>& records, FileRunSink& sink,
-                                        std::uint32_t min_length) {
-    if (!embedded_fast_blob()) return nullptr;
-    return std::make_unique<FastEngine>(records, sink, 0, min_length);
+                                        std::uint32_t min_length, unsigned threads) {
+    return engine_for(records, sink, min_length, threads);
 }
 
 }  // namespace velmorat

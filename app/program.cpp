@@ -5,6 +5,9 @@
 #include "app/engine_factory.h"
 #include "app/input_walk.h"
 #include "app/progress_display.h"
+#include "app/range_join.h"
+#include "app/range_plan.h"
+#include "app/range_scan.h"
 #include "app/scanner.h"
 #include "cli/input_words.h"
 #include "cli/messages.h"
@@ -105,6 +108,21 @@ int write_answer(const std::string& text) {
     return EXIT_IO_ERROR;
 }
 
+int write_plan(const std::string& file_name, std::uint64_t count) {
+    const platform::File input = platform::open_input(file_name);
+    if (!input.valid()) {
+        write_message(usage_text() + cannot_open_message(platform::message_text(file_name)));
+        return EXIT_IO_ERROR;
+    }
+    const long long size = platform::file_size(input);
+    platform::close_file(input);
+    if (size < 0) {
+        write_message(range_failed_message("--plan needs a file of a known size"));
+        return EXIT_IO_ERROR;
+    }
+    return write_answer(plan_text(static_cast<std::uint64_t>(size), count));
+}
+
 static_assert(MAX_MIN_LENGTH <= RUN_CAPACITY, "a longer run is handed out in pieces");
 
 // The scans of one run: one output for all its inputs (standard output, or
@@ -167,12 +185,13 @@ class RunScans {
 std::unique_ptr<ScanEngine> RunScans::make_scan_engine() {
     BlockSink& block_sink = settings_.json_mode ? static_cast<BlockSink&>(json_) : blocks_;
     if (!text_mode_)
-        return settings_.multi_file_mode ? make_engine(records_, files_, min_length_)
-                                         : make_engine(records_, block_sink, min_length_);
+        return settings_.multi_file_mode
+                   ? make_engine(records_, files_, min_length_, settings_.threads)
+                   : make_engine(records_, block_sink, min_length_, settings_.threads);
     if (!embedded_fast_blob()) return nullptr;
     if (settings_.multi_file_mode)
-        return std::make_unique<text::TextEngine>(records_, *text_mode_, files_);
-    return std::make_unique<text::TextEngine>(records_, *text_mode_, block_sink);
+        return std::make_unique<text::TextEngine>(records_, *text_mode_, files_, settings_.threads);
+    return std::make_unique<text::TextEngine>(records_, *text_mode_, block_sink, settings_.threads);
 }
 
 // Output already made goes out first, so that the message comes after what
@@ -272,9 +291,21 @@ int run_program(std::string command_line, const std::vector<platform::ArgumentWo
     if (settings.show_help) return write_answer(help_text());
     if (settings.show_version) return write_answer(version_text());
     if (settings.list_encodings) return write_answer(encoding_list_text());
+    // The plan of a file's ranges goes into a pipe: no banner either.
+    const std::vector<std::string> inputs = input_words(command_line, words);
+    if (settings.plan_count != 0) {
+        if (inputs.empty() || inputs[0].empty()) {
+            write_message(usage_text() + missing_options_message());
+            return EXIT_USAGE;
+        }
+        if (inputs.size() != 1) {
+            write_message(usage_text() + one_file_message("--plan"));
+            return EXIT_USAGE;
+        }
+        return write_plan(inputs[0], settings.plan_count);
+    }
     if (settings.banner_counter != 0) write_message(banner_text());
 
-    const std::vector<std::string> inputs = input_words(command_line, words);
     const bool modes_set = (settings.probe_mode || settings.dump_mode) &&
                            (settings.stdout_mode || settings.multi_file_mode || settings.json_mode);
     // One input must have a name; of several, one without is one that does
@@ -282,6 +313,16 @@ int run_program(std::string command_line, const std::vector<platform::ArgumentWo
     if (!modes_set || inputs.empty() || (inputs.size() == 1 && inputs[0].empty())) {
         write_message(usage_text() + missing_options_message());
         return EXIT_USAGE;
+    }
+    // A range and a join are of one file.
+    if (!settings.join_prefix.empty() || settings.has_range) {
+        if (inputs.size() != 1) {
+            write_message(usage_text() +
+                          one_file_message(settings.has_range ? "--range" : "--join"));
+            return EXIT_USAGE;
+        }
+        if (!settings.join_prefix.empty()) return join_ranges(settings, inputs[0]);
+        return scan_range(settings, inputs[0]);
     }
     return scan_inputs(settings, inputs, read_size, text_options_of(settings));
 }

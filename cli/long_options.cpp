@@ -29,6 +29,51 @@ OptionError apply_min_length(std::string_view option, std::string_view value, Se
     return {};
 }
 
+OptionError apply_threads(std::string_view option, std::string_view value, Settings& s) {
+    unsigned n = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (error != std::errc() || end != value.data() + value.size() || n < 1 || n > MAX_THREADS)
+        return problem(OptionProblem::bad_threads, option, value);
+    s.threads = n;
+    return {};
+}
+
+OptionError apply_plan(std::string_view option, std::string_view value, Settings& s) {
+    std::uint64_t n = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (error != std::errc() || end != value.data() + value.size() || n < 1 || n > MAX_PLAN_RANGES)
+        return problem(OptionProblem::bad_plan, option, value);
+    s.plan_count = n;
+    return {};
+}
+
+// A byte offset: decimal, or hexadecimal after "0x".
+bool parse_offset(std::string_view text, std::uint64_t& n) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    if (text.empty()) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n, base);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+OptionError apply_range(std::string_view option, std::string_view value, Settings& s) {
+    const std::size_t colon = value.find(':');
+    if (colon == std::string_view::npos) return problem(OptionProblem::bad_range, option, value);
+    std::uint64_t start = 0, end = 0;
+    const std::string_view end_text = value.substr(colon + 1);
+    if (!parse_offset(value.substr(0, colon), start) ||
+        (!end_text.empty() && (!parse_offset(end_text, end) || end < start)))
+        return problem(OptionProblem::bad_range, option, value);
+    s.has_range = true;
+    s.range_start = start;
+    s.range_end = end;
+    s.range_to_end = end_text.empty();
+    return {};
+}
+
 // Names and numbers separated by commas; each adds its slots. Nothing is
 // selected unless every name is known.
 OptionError apply_encodings(std::string_view option, std::string_view value, Settings& s) {
@@ -75,11 +120,23 @@ OptionError apply_long_option(std::string_view word, Settings& s) {
         if (flag == &s.best) s.text_mode = true;
         return {};
     }
-    if (option != "--min-length" && option != "--encodings")
+    if (option != "--min-length" && option != "--encodings" && option != "--threads" &&
+        option != "--range" && option != "--seam" && option != "--join" && option != "--plan")
         return problem(OptionProblem::unknown_option, option, value);
     if (value.empty()) return problem(OptionProblem::missing_value, option, value);
-    return option == "--min-length" ? apply_min_length(option, value, s)
-                                    : apply_encodings(option, value, s);
+    if (option == "--min-length") return apply_min_length(option, value, s);
+    if (option == "--threads") return apply_threads(option, value, s);
+    if (option == "--range") return apply_range(option, value, s);
+    if (option == "--plan") return apply_plan(option, value, s);
+    if (option == "--seam") {
+        s.seam_file = std::string(value);
+        return {};
+    }
+    if (option == "--join") {
+        s.join_prefix = std::string(value);
+        return {};
+    }
+    return apply_encodings(option, value, s);
 }
 
 }  // namespace velmorat

@@ -18,6 +18,9 @@ enum class OptionProblem {
     bad_min_length,       // not a whole number from 1 to MAX_MIN_LENGTH
     unknown_encoding,     // a name of --encodings that is no short name and no slot number
     empty_encoding_name,  // two commas in a row, or one at an end, in --encodings
+    bad_threads,          // not a whole number from 1 to MAX_THREADS
+    bad_range,            // not START:END with START at most END, decimal or 0x hex
+    bad_plan,             // not a whole number from 1 to MAX_PLAN_RANGES
 };
 
 // What was wrong with a long option. Parsing stops at the first one.

@@ -105,6 +105,13 @@ std::string help_text() {
         "                         same text are listed with it",
         "      --recursive        a directory among the inputs: every file in its",
         "                         tree (links to directories are not followed)",
+        "      --threads=N        use at most N threads (default: one per core)",
+        "      --range=START:END  only the output of file bytes START to END (decimal",
+        "                         or 0x hex; END empty: the end of the file)",
+        "      --seam=FILE        with --range: write the range's seam record to FILE",
+        "      --join=PREFIX      join the ranges' outputs PREFIX1, PREFIX2, ... and",
+        "                         their seam records PREFIX1.seam, ... into the whole",
+        "      --plan=N           print N ranges that tile the file, one per line",
     };
     const char* const long_examples[] = {
         "   velmorat -qds --encodings=utf-8,koi8-r,40 anyfile.exe",
@@ -112,6 +119,8 @@ std::string help_text() {
         "   velmorat --best -qdsu0 anyfile.exe",
         "   velmorat --recursive -qdj0 extracted/",
         "   velmorat --list-encodings",
+        "   velmorat --plan=8 disk.img | parallel \"velmorat --range={} --seam=part{#}.seam",
+        "      -qdj0 disk.img > part{#}\" && velmorat --join=part -qdj0 disk.img",
     };
     return CRLF + lines(USAGE_LINES) + lines(long_options) + lines(EXAMPLE_LINES) +
            lines(long_examples) + RULE + CRLF;
@@ -160,8 +169,24 @@ std::string option_error_message(const OptionError& e) {
         case OptionProblem::empty_encoding_name:
             text = "Empty encoding name in " + e.option + "=" + e.value;
             break;
+        case OptionProblem::bad_threads:
+            text = "Bad value for " + e.option + ": " + e.value + " (a whole number from 1 to " +
+                   std::to_string(MAX_THREADS) + ")";
+            break;
+        case OptionProblem::bad_range:
+            text = "Bad value for " + e.option + ": " + e.value +
+                   " (START:END, decimal or 0x hex, START not after END; END may be empty)";
+            break;
+        case OptionProblem::bad_plan:
+            text = "Bad value for " + e.option + ": " + e.value + " (a whole number from 1 to " +
+                   std::to_string(MAX_PLAN_RANGES) + ")";
+            break;
     }
     return CRLF + text + CRLF;
+}
+
+std::string one_file_message(const std::string& option) {
+    return CRLF + option + " takes one file!" + CRLF;
 }
 
 std::string missing_options_message() {
@@ -193,6 +218,12 @@ std::string cannot_write_file_message(const std::string& file) {
 }
 
 std::string cannot_write_stdout_message() { return "Can't write to standard output!" + CRLF; }
+
+std::string range_failed_message(const std::string& what) {
+    return "Can't scan the range: " + what + CRLF;
+}
+
+std::string join_failed_message(const std::string& what) { return "Can't join: " + what + CRLF; }
 
 std::string damaged_tables_message() {
     return "The tables built into this program are damaged!" + CRLF;

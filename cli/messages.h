@@ -20,7 +20,9 @@ std::string version_text();
 std::string encoding_list_text();
 // After the usage text.
 std::string option_error_message(const OptionError& error);
-std::string missing_options_message();                     // after the usage text
+std::string missing_options_message();  // after the usage text
+// --range and --join scan one file: given with several inputs.
+std::string one_file_message(const std::string& option);   // after the usage text
 std::string cannot_open_message(const std::string& file);  // after the usage text
 // An input of several that cannot be opened: no usage text.
 std::string cannot_open_input_message(const std::string& file);
@@ -30,6 +32,9 @@ std::string cannot_read_directory_message(const std::string& directory);
 std::string open_file_limit_message();
 std::string cannot_write_file_message(const std::string& file);
 std::string cannot_write_stdout_message();
+// --range or --join cannot go on: what is wrong.
+std::string range_failed_message(const std::string& what);
+std::string join_failed_message(const std::string& what);
 std::string damaged_tables_message();
 
 // Writes the text to standard error; returns the number of bytes written.

@@ -3,10 +3,16 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "tables/catalogue.h"
 
 namespace velmorat {
+
+// The most threads --threads takes.
+constexpr unsigned MAX_THREADS = 1024;
+// The most ranges --plan makes.
+constexpr std::uint64_t MAX_PLAN_RANGES = 1000000;
 
 // The longest --min-length: the run buffer's capacity. A longer string is
 // handed out in pieces of that many characters, so no longer minimum could be
@@ -31,6 +37,16 @@ struct Settings {
     bool text_mode = false;
     bool best = false;
     bool recursive = false;  // --recursive: a directory among the inputs is walked
+    unsigned threads = 0;    // --threads=N: the most threads a scan uses; 0: one per core
+    // --range=START:END: only the output that belongs to file bytes START up
+    // to END (END empty: the end of the file).
+    bool has_range = false;
+    std::uint64_t range_start = 0;
+    std::uint64_t range_end = 0;
+    bool range_to_end = false;
+    std::string seam_file;         // --seam=FILE: where a range writes its seam record
+    std::string join_prefix;       // --join=PREFIX: parts PREFIX1, PREFIX2, ... make the whole
+    std::uint64_t plan_count = 0;  // --plan=N: N ranges that tile the file, no scan
 };
 
 }  // namespace velmorat

@@ -48,6 +48,7 @@ struct FastEngine::State {
     // Standard-output mode: by lane, the earlier lane of the same lists whose
     // blocks it takes instead of stepping, or -1.
     std::vector<int> same_as;
+    bool silent = false;
 
     State(BlockSink* b, FileRunSink* f, unsigned t) : blocks(b), files(f), threads(t) {}
 
@@ -112,11 +113,47 @@ void FastEngine::process_batch() {
         else
             lane.step<false>(b, n, pos0);
     });
-    if (s.files)
+    if (s.silent) {
+        // The kernels clear what a lane found at the start of its next batch.
+    } else if (s.files) {
         replay_file_actions();
-    else
+    } else {
         s.merge.write(s.lane_blocks, pos0, n, *s.blocks, pool);
+    }
     s.batch.clear();
+}
+
+void FastEngine::flush_input() { process_batch(); }
+
+void FastEngine::set_silent(bool silent) { state_->silent = silent; }
+
+std::vector<LaneState> FastEngine::lane_states() const {
+    std::vector<LaneState> states;
+    states.reserve(state_->lanes.size());
+    for (const FastLane& lane : state_->lanes)
+        states.push_back(LaneState{lane.row, lane.node, lane.deep, lane.run, lane.first_char});
+    return states;
+}
+
+void FastEngine::set_lane_states(const std::vector<LaneState>& states) {
+    State& s = *state_;
+    for (std::size_t l = 0; l < s.lanes.size() && l < states.size(); ++l) {
+        FastLane& lane = s.lanes[l];
+        const std::uint32_t min_length = lane.run.min_length;
+        lane.row = states[l].row;
+        lane.node = states[l].node;
+        lane.deep = states[l].deep;
+        lane.run = states[l].run;
+        lane.run.min_length = min_length;
+        lane.first_char = states[l].first_char;
+    }
+}
+
+void FastEngine::forget_first_chars() {
+    for (FastLane& lane : state_->lanes) {
+        lane.run.in_use = false;
+        lane.first_char = 0;
+    }
 }
 
 // Files are independent of each other, so each lane's actions go to its file

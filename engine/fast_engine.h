@@ -11,6 +11,7 @@
 
 #include "engine/block_sink.h"
 #include "engine/file_run_sink.h"
+#include "engine/lane_state.h"
 #include "engine/run_rules.h"
 #include "engine/scan_engine.h"
 
@@ -26,6 +27,18 @@ class FastEngine final : public ScanEngine {
     ~FastEngine() override;
     void scan(const std::uint8_t* bytes, std::size_t count, std::uint64_t position) override;
     void finish() override;
+
+    // For a scan of part of the input. Steps what is gathered so far, so that
+    // the states below stand at the next byte to scan.
+    void flush_input();
+    // While silent, the lanes step and nothing goes out: the reading before
+    // a part's start that establishes its states.
+    void set_silent(bool silent);
+    // One state per lane, in slot order.
+    std::vector<LaneState> lane_states() const;
+    void set_lane_states(const std::vector<LaneState>& states);
+    // From here on, first characters count as the lanes' first ones.
+    void forget_first_chars();
 
   private:
     FastEngine(const std::vector<int>& records, BlockSink* blocks, FileRunSink* files,

@@ -108,8 +108,10 @@ void FileSink::open_run(const RunText& run) {
     check(f);
 }
 
+// A scan of part of the input can begin inside a run that is already in the
+// file: the part's file then begins with its extension.
 void FileSink::extend_run(int record, const char16_t* chars, std::size_t count, std::uint64_t) {
-    OutputFile& f = *files_[record];
+    OutputFile& f = file_of(record);
     if (!f.file.valid()) return;
     if (format_.utf8) {
         scratch_.clear();
@@ -126,6 +128,21 @@ void FileSink::set_input_name(std::string_view name) {
     if (name.empty()) return;
     label_ = name_text(name, format_.utf8);
     append_ascii(label_, "\t", 1, format_.utf8);
+}
+
+void FileSink::append_part(int record, const char* bytes, std::size_t size) {
+    OutputFile& f = file_of(record);
+    if (!f.file.valid()) return;
+    f.buffer->put(bytes, size);
+    check(f);
+}
+
+std::size_t FileSink::file_head_size(int record) const {
+    const std::u16string_view name = encoding_name(record);
+    if (!format_.utf8) return 2 * (1 + name.size());
+    std::string head;
+    append_utf8(head, name.data(), name.size(), LoneSurrogate::replace);
+    return head.size();
 }
 
 void FileSink::close_all() {

@@ -36,6 +36,12 @@ class FileSink final : public FileRunSink {
 
     // The input the runs from here on come from; empty: no label.
     void set_input_name(std::string_view name);
+    // Bytes a scan of a part of the input wrote to the record's file after
+    // its head (file_head_size), appended as they are; the file is created
+    // first if it is not yet.
+    void append_part(int record, const char* bytes, std::size_t size);
+    // The bytes a record's file begins with: byte order mark and name.
+    std::size_t file_head_size(int record) const;
 
     // Flushes and closes every file, last opened first.
     void close_all();

@@ -57,6 +57,10 @@ File standard_input();
 // Reads up to size bytes; returns the count (0 at end of file) or -1 on error.
 long long read_file(File file, void* buffer, std::size_t size);
 
+// Moves the reading position of a file to `offset` bytes from its start;
+// false when that cannot be done (a pipe).
+bool seek_file(File file, std::uint64_t offset);
+
 // Creates the file for writing, empty even if one of that name exists.
 File create_output(const std::u16string& name);
 

@@ -10,5 +10,5 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORAT_SANITIZE_THR
 cmake --build "$build" --parallel "$(nproc)" --target velmorat velmorat_tests
 
 export TSAN_OPTIONS=halt_on_error=1:exitcode=87:second_deadlock_stack=1
-"$build/tests/velmorat_tests" --gtest_filter='WorkerPool.*:BlockMerge.*:Scanner.*'
+"$build/tests/velmorat_tests" --gtest_filter='WorkerPool.*:BlockMerge.*:Scanner.*:RangeParallelEngine.*'
 VELMORAT_BUILD=$build scripts/load_test.sh 4 2 1

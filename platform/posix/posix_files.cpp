@@ -37,6 +37,11 @@ long long read_file(File file, void* buffer, std::size_t size) {
     }
 }
 
+bool seek_file(File file, std::uint64_t offset) {
+    return ::lseek(static_cast<int>(file.handle), static_cast<off_t>(offset), SEEK_SET) ==
+           static_cast<off_t>(offset);
+}
+
 // A name is bytes here: a lone surrogate keeps its own sequence, so that no
 // two names made of different units meet in one file.
 File create_output(const std::u16string& name) {

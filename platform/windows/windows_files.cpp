@@ -43,6 +43,13 @@ long long read_file(File file, void* buffer, std::size_t size) {
     return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
 }
 
+bool seek_file(File file, std::uint64_t offset) {
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    return GetFileType(handle_of(file)) == FILE_TYPE_DISK &&
+           SetFilePointerEx(handle_of(file), to, nullptr, FILE_BEGIN);
+}
+
 File create_output(const std::u16string& name) {
     const auto* wide = reinterpret_cast<const wchar_t*>(name.c_str());
     return file_of(CreateFileW(wide, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

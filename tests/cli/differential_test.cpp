@@ -166,5 +166,30 @@ TEST(Differential, CraftedShapes) {
         expect_same("-qds0", input);
 }
 
+// The fast engine's way of spreading the scan over threads, for the runs in
+// its scope: "0" lanes alone, a number byte ranges of that size.
+class RangesSetTo {
+  public:
+    explicit RangesSetTo(const char* value) { setenv("VELMORAT_RANGES", value, 1); }
+    ~RangesSetTo() { unsetenv("VELMORAT_RANGES"); }
+};
+
+TEST(Differential, ByteRangesOnAndOff) {
+    const std::string input = mixed_input(262144 + 77, 9);
+    const std::string long_runs = std::string(70000, 'y') + mixed_input(20000, 10) +
+                                  std::string(131072, '\0') + std::string(5000, 'z');
+    // ranges that begin inside runs and multi-byte characters everywhere, with
+    // warm-ups too short to establish some of them
+    for (const char* ranges : {"0", "4099", "65536", "777"}) {
+        SCOPED_TRACE(std::string("VELMORAT_RANGES=") + ranges);
+        RangesSetTo set(ranges);
+        for (const char* options : {"-qds8", "-qdsW", "-qdjJKZ", "-qdmou7", "-qdsouU"})
+            expect_same(options, input);
+        expect_same_words({"-qds0", "--min-length=1"}, mixed_input(20000, 11));
+        expect_same_words({"-qdm0", "--min-length=9"}, mixed_input(70000, 12));
+        expect_same("-qdsW", long_runs);
+    }
+}
+
 }  // namespace
 }  // namespace velmorat::test

@@ -78,6 +78,11 @@ TEST(ManPage, DescribesEveryLongOptionAsTheHelpDoes) {
              Option{"--text", ".B --text\n", "      --text "},
              Option{"--best", ".B --best\n", "      --best "},
              Option{"--recursive", ".B --recursive\n", "      --recursive "},
+             Option{"--threads=2", ".BI --threads= N\n", "      --threads=N "},
+             Option{"--range=0:0x10", ".BI --range= START : END\n", "      --range=START:END "},
+             Option{"--seam=f", ".BI --seam= FILE\n", "      --seam=FILE "},
+             Option{"--join=part", ".BI --join= PREFIX\n", "      --join=PREFIX "},
+             Option{"--plan=8", ".BI --plan= N\n", "      --plan=N "},
          }) {
         SCOPED_TRACE(o.word);
         Settings s;

@@ -1,0 +1,47 @@
+#include "app/file_span.h"
+
+#include <memory>
+
+#include "engine/stream_position.h"
+
+namespace velmorat {
+
+bool scan_file_span(platform::File input, std::uint64_t from, std::uint64_t to, ScanEngine& engine,
+                    ScanStop* stop) {
+    if (from == 0) {
+        const std::uint8_t lead_in[LEAD_IN] = {};
+        engine.scan(lead_in, LEAD_IN, 0);
+    }
+    if (from >= to) return true;
+    if (!platform::seek_file(input, from)) return false;
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[CHUNK_SIZE]);
+    for (std::uint64_t at = from; at < to;) {
+        if (stop && stop->should_stop()) return true;
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(CHUNK_SIZE, to - at));
+        const long long n = platform::read_file(input, buffer.get(), want);
+        if (n <= 0) return false;
+        engine.scan(buffer.get(), static_cast<std::size_t>(n), LEAD_IN + at);
+        at += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+std::optional<std::string> read_small_file(const std::string& name) {
+    const platform::File f = platform::open_input(name);
+    if (!f.valid()) return std::nullopt;
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const long long n = platform::read_file(f, buffer, sizeof buffer);
+        if (n < 0) {
+            platform::close_file(f);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    platform::close_file(f);
+    return bytes;
+}
+
+}  // namespace velmorat

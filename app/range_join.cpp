@@ -1,0 +1,219 @@
+#include "app/range_join.h"
+
+#include <algorithm>
+
+#include "app/file_span.h"
+#include "app/output_options.h"
+#include "app/program.h"
+#include "app/scan_outputs.h"
+#include "engine/fast_engine.h"
+#include "engine/seam_record.h"
+#include "engine/stepped_records.h"
+#include "tables/fast_tables.h"
+
+namespace velmorat {
+namespace {
+
+struct Part {
+    std::string name;  // its output: a file, or in file mode a directory
+    SeamRecord seam;
+};
+
+bool all_same(const std::vector<LaneState>& a, const std::vector<LaneState>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t l = 0; l < a.size(); ++l)
+        if (!same_walk_and_run(a[l], b[l])) return false;
+    return true;
+}
+
+// Copies bytes [from, to) of a part's output.
+bool copy_part_from(const std::string& name, std::uint64_t from, std::uint64_t to,
+                    OutputBuffer& out) {
+    const platform::File f = platform::open_input(name);
+    if (!f.valid()) return false;
+    if (from > 0 && !platform::seek_file(f, from)) {
+        platform::close_file(f);
+        return false;
+    }
+    std::uint64_t size = to - from;
+    std::vector<char> buffer(1 << 20);
+    while (size > 0) {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), size));
+        const long long n = platform::read_file(f, buffer.data(), want);
+        if (n <= 0) break;
+        out.put(buffer.data(), static_cast<std::size_t>(n));
+        size -= static_cast<std::uint64_t>(n);
+    }
+    platform::close_file(f);
+    return size == 0;
+}
+
+// File mode: each file the range wrote, after its head, to the whole's
+// file; files not yet created are created in the order of their first runs,
+// on one byte in slot order.
+bool copy_file_part(const Part& part, const std::vector<int>& records, FileSink& files) {
+    std::vector<std::pair<std::uint64_t, std::size_t>> order;  // position, lane
+    for (const auto& [record, position] : part.seam.files) {
+        const auto lane = std::find(records.begin(), records.end(), record);
+        if (lane == records.end()) return false;
+        order.emplace_back(position, static_cast<std::size_t>(lane - records.begin()));
+    }
+    std::sort(order.begin(), order.end());
+    for (const auto& [position, lane] : order) {
+        const int record = records[lane];
+        const std::string name = part.name + "/" + platform::console_text(output_file_name(record));
+        const std::optional<std::string> bytes = read_small_file(name);
+        const std::size_t head = files.file_head_size(record);
+        if (!bytes || bytes->size() < head) return false;
+        files.append_part(record, bytes->data() + head, bytes->size() - head);
+    }
+    return true;
+}
+
+// Whether the states a scan again reached at a checkpoint are the range's
+// there, so that the range's output from there on is right: the same walks
+// and runs, and no lane whose first character the range counts before the
+// checkpoint (it may be one the range read wrongly) unless the lane has had
+// one anyway.
+bool meets(const std::vector<LaneState>& truth, const SeamRecord::Checkpoint& c) {
+    if (states_digest(truth) != c.digest || c.in_use.size() != (truth.size() + 3) / 4) return false;
+    for (std::size_t l = 0; l < truth.size(); ++l)
+        if (!truth[l].run.in_use && lane_in_use(c.in_use, l)) return false;
+    return true;
+}
+
+}  // namespace
+
+int join_ranges(const Settings& settings, const std::string& file_name) {
+    if (settings.text_mode) {
+        write_message(
+            join_failed_message("the text mode (--text, --best) does not work in ranges yet"));
+        return EXIT_USAGE;
+    }
+    if (!settings.dump_mode) {
+        write_message(join_failed_message("ranges are parts of a dump (d)"));
+        return EXIT_USAGE;
+    }
+    const std::vector<int> records = stepped_records(settings.selected);
+    const std::string options = output_options_text(settings, records);
+    std::vector<Part> parts;
+    for (std::size_t k = 1;; ++k) {
+        Part p{settings.join_prefix + std::to_string(k), {}};
+        const std::optional<std::string> text = read_small_file(p.name + ".seam");
+        if (!text) break;
+        std::optional<SeamRecord> seam = parse_seam(*text);
+        if (!seam) {
+            write_message(join_failed_message(p.name + ".seam is no seam record"));
+            return EXIT_IO_ERROR;
+        }
+        if (seam->options != options) {
+            write_message(join_failed_message(p.name + ".seam was made with other options"));
+            return EXIT_IO_ERROR;
+        }
+        p.seam = std::move(*seam);
+        parts.push_back(std::move(p));
+    }
+    if (parts.empty()) {
+        write_message(join_failed_message("no seam record " + settings.join_prefix + "1.seam"));
+        return EXIT_IO_ERROR;
+    }
+    std::stable_sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) {
+        return a.seam.start != b.seam.start ? a.seam.start < b.seam.start : a.seam.end < b.seam.end;
+    });
+
+    const platform::File input = platform::open_input(file_name);
+    if (!input.valid()) {
+        write_message(usage_text() + cannot_open_message(platform::message_text(file_name)));
+        return EXIT_IO_ERROR;
+    }
+    const long long size = platform::file_size(input);
+    std::uint64_t covered = 0;
+    for (const Part& p : parts) {
+        if (p.seam.file_size != static_cast<std::uint64_t>(size) || p.seam.start != covered) break;
+        covered = p.seam.end;
+    }
+    if (size < 0 || covered != static_cast<std::uint64_t>(size) ||
+        parts.back().seam.end != covered) {
+        write_message(join_failed_message("the ranges do not tile " + file_name));
+        platform::close_file(input);
+        return EXIT_IO_ERROR;
+    }
+    if (!embedded_fast_blob()) {
+        write_message(damaged_tables_message());
+        platform::close_file(input);
+        return EXIT_IO_ERROR;
+    }
+
+    ScanOutputs outputs(settings);
+    const std::uint32_t min_length = settings.min_length != 0 ? settings.min_length : MIN_RUN;
+    std::unique_ptr<FastEngine> engine =
+        settings.multi_file_mode
+            ? std::make_unique<FastEngine>(records, outputs.files, settings.threads, min_length)
+            : std::make_unique<FastEngine>(records, outputs.block_sink, settings.threads,
+                                           min_length);
+    std::vector<LaneState> truth = engine->lane_states();
+    int status = EXIT_OK;
+    for (const Part& p : parts) {
+        const SeamRecord& seam = p.seam;
+        if (all_same(seam.start_states, truth) && seam.end_states.size() == truth.size()) {
+            const bool copied = settings.multi_file_mode
+                                    ? copy_file_part(p, records, outputs.files)
+                                    : copy_part_from(p.name, 0, seam.output_bytes, outputs.out);
+            if (!copied) {
+                write_message(join_failed_message("cannot read the output " + p.name));
+                status = EXIT_IO_ERROR;
+                break;
+            }
+            for (std::size_t l = 0; l < truth.size(); ++l)
+                truth[l] = carried_over(truth[l], seam.end_states[l]);
+        } else {
+            // Scanned again from the right states, up to the first checkpoint
+            // where they have become the range's own; its output from there
+            // on is right.
+            engine->set_lane_states(truth);
+            std::uint64_t at = seam.start;
+            bool met = false;
+            for (std::size_t c = 0; c <= seam.checkpoints.size() && !met; ++c) {
+                const bool last = c == seam.checkpoints.size();
+                const std::uint64_t to = last ? seam.end : seam.checkpoints[c].offset;
+                if (!scan_file_span(input, at, to, *engine)) {
+                    status = EXIT_IO_ERROR;
+                    break;
+                }
+                at = to;
+                engine->flush_input();
+                truth = engine->lane_states();
+                if (last || !meets(truth, seam.checkpoints[c])) continue;
+                met = true;
+                if (!copy_part_from(p.name, seam.checkpoints[c].output, seam.output_bytes,
+                                    outputs.out)) {
+                    write_message(join_failed_message("cannot read the output " + p.name));
+                    status = EXIT_IO_ERROR;
+                    break;
+                }
+                for (std::size_t l = 0; l < truth.size(); ++l)
+                    truth[l] = carried_over(truth[l], seam.end_states[l]);
+            }
+            if (status != EXIT_OK) {
+                if (!met) write_message(cannot_read_message(platform::message_text(file_name)));
+                break;
+            }
+        }
+    }
+    platform::close_file(input);
+    if (status == EXIT_OK) {
+        engine->set_lane_states(truth);
+        engine->finish();
+    }
+    outputs.files.close_all();
+    outputs.out.flush();
+    if (outputs.files.any_failed()) status = EXIT_IO_ERROR;
+    if (outputs.out.failed()) {
+        if (outputs.out.status() != platform::WriteStatus::closed_pipe)
+            write_message(cannot_write_stdout_message());
+        status = EXIT_IO_ERROR;
+    }
+    return status;
+}
+
+}  // namespace velmorat

@@ -1,0 +1,457 @@
+#include "engine/range_parallel_engine.h"
+
+#include <algorithm>
+#include <thread>
+#include <utility>
+
+#include "engine/collected_output.h"
+#include "engine/fast_engine.h"
+#include "engine/lane_state.h"
+#include "engine/worker_pool.h"
+#include "tables/catalogue.h"
+
+namespace velmorat {
+namespace {
+
+// Input of one round of ranges: its own bytes from `start` on, after the
+// bytes before them that the first ranges warm up on.
+struct RoundInput {
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t base = 0;   // position of bytes[0]
+    std::uint64_t start = 0;  // of the round's first own byte
+    std::uint64_t end() const { return base + bytes.size(); }
+    std::size_t own() const { return static_cast<std::size_t>(end() - start); }
+};
+
+// Output held per range, about, where ranges adapt; they are never smaller.
+constexpr std::uint64_t HELD_OUTPUT = 1 << 20;
+constexpr std::size_t SMALLEST_RANGE = 1 << 16;
+// Checkpoints of a range that may have started wrongly, at least this far
+// apart.
+constexpr std::uint64_t CHECKPOINT_SPACING = 1 << 12;
+
+// An engine's sink: the part of the range it scans now.
+class PartBlocks final : public BlockSink {
+  public:
+    explicit PartBlocks(const BlockSink& format) : format_(format) {}
+    void format_block(std::string& out, const RunText& run) const override {
+        format_.format_block(out, run);
+    }
+    void write_formatted(const char* bytes, std::size_t size) override {
+        to->write_formatted(bytes, size);
+    }
+    CollectedBlocks* to = nullptr;
+
+  private:
+    const BlockSink& format_;
+};
+
+class PartFiles final : public FileRunSink {
+  public:
+    void open_run(const RunText& run) override { to->open_run(run); }
+    void extend_run(int record, const char16_t* chars, std::size_t count,
+                    std::uint64_t last_byte) override {
+        to->extend_run(record, chars, count, last_byte);
+    }
+    CollectedFileRuns* to = nullptr;
+};
+
+bool all_same(const std::vector<LaneState>& a, const std::vector<LaneState>& b) {
+    for (std::size_t l = 0; l < a.size(); ++l)
+        if (!same_walk_and_run(a[l], b[l])) return false;
+    return true;
+}
+
+}  // namespace
+
+// What one round's ranges make, one part of the output per range. Two of
+// them take turns: while one round is scanned, the output of the round
+// before goes out.
+// Where a range's scan stood at a byte inside it, and how much of its part
+// of the output was made by then.
+struct RangeCheckpoint {
+    std::uint64_t position;
+    std::size_t made;  // bytes of blocks, or file-mode runs
+    std::vector<LaneState> states;
+};
+
+struct RangeSet {
+    std::vector<std::vector<RangeCheckpoint>> checkpoints;  // per range
+    std::vector<std::unique_ptr<CollectedBlocks>> block_parts;
+    std::vector<std::unique_ptr<CollectedFileRuns>> file_parts;
+    std::vector<std::vector<LaneState>> start_states, end_states;
+    std::size_t ranges = 0;    // scanned, their output waiting to go out
+    std::uint64_t own = 0;     // input bytes of those ranges
+    std::uint64_t output = 0;  // bytes of their blocks
+};
+
+struct RangeParallelEngine::State {
+    BlockSink* blocks;  // one of the two
+    FileRunSink* files;
+    RangeSizes sizes;
+    bool adapts = false;    // ranges shrink where the output is dense
+    std::size_t range = 0;  // bytes per range, now
+    bool in_background;     // rounds are scanned while the next one is read
+    std::unique_ptr<WorkerPool> pool;
+    RangeSet sets[2];
+    // One engine per range of a round, writing to that range's part of the
+    // set in use.
+    std::vector<std::unique_ptr<FastEngine>> engines;
+    std::vector<std::unique_ptr<PartBlocks>> to_blocks;
+    std::vector<std::unique_ptr<PartFiles>> to_files;
+    // What a range scanned again makes up to where it meets its first scan.
+    std::unique_ptr<CollectedBlocks> again_blocks;
+    std::unique_ptr<CollectedFileRuns> again_files;
+    std::size_t current = 0;  // the set of the round scanned last
+    std::vector<LaneState> fresh;
+    std::vector<LaneState> truth;  // where the scan stands after the rounds scanned so far
+    std::vector<std::size_t> lane_of_record;
+    std::vector<bool> file_created;  // by record
+    RoundInput filling, scanning;
+    std::thread round;
+    std::size_t rescans = 0;
+
+    std::size_t ranges_per_round() const { return engines.size(); }
+    std::size_t round_size() const { return ranges_per_round() * range; }
+    std::size_t warm_up() const {
+        return adapts ? std::min(sizes.warm_up, range / 4) : sizes.warm_up;
+    }
+
+    void scan_round(RangeSet& set);
+    void scan_range(RangeSet& set, std::size_t j, std::uint64_t from, std::uint64_t to);
+    void scan_with_checkpoints(RangeSet& set, std::size_t j, std::uint64_t from, std::uint64_t to);
+    void scan_again(RangeSet& set, std::size_t j, std::uint64_t from, std::uint64_t to);
+    std::size_t made(const RangeSet& set, std::size_t j) const {
+        return blocks ? set.block_parts[j]->bytes().size() : set.file_parts[j]->size();
+    }
+    void write_round(RangeSet& set);
+    void write_file_part(const CollectedFileRuns& part);
+    void adapt_range();
+    void start_round();
+    void wait_for_round() {
+        if (round.joinable()) round.join();
+    }
+};
+
+void RangeParallelEngine::State::scan_range(RangeSet& set, std::size_t j, std::uint64_t from,
+                                            std::uint64_t to) {
+    FastEngine& e = *engines[j];
+    const RoundInput& in = scanning;
+    e.scan(in.bytes.data() + (from - in.base), static_cast<std::size_t>(to - from), from);
+    e.flush_input();
+    set.end_states[j] = e.lane_states();
+}
+
+// A range scanned from states that may be wrong notes where it stands every
+// few kilobytes, so that a scan again from the right states can stop as
+// soon as it stands where this one did.
+void RangeParallelEngine::State::scan_with_checkpoints(RangeSet& set, std::size_t j,
+                                                       std::uint64_t from, std::uint64_t to) {
+    FastEngine& e = *engines[j];
+    const RoundInput& in = scanning;
+    const std::uint64_t spacing = std::max<std::uint64_t>(CHECKPOINT_SPACING, (to - from) / 16);
+    std::vector<RangeCheckpoint>& checkpoints = set.checkpoints[j];
+    checkpoints.clear();
+    for (std::uint64_t at = from; at < to;) {
+        const std::uint64_t next = std::min(to, at + spacing);
+        e.scan(in.bytes.data() + (at - in.base), static_cast<std::size_t>(next - at), at);
+        e.flush_input();
+        at = next;
+        if (at < to) checkpoints.push_back({at, made(set, j), e.lane_states()});
+    }
+    set.end_states[j] = e.lane_states();
+}
+
+void RangeParallelEngine::State::scan_again(RangeSet& set, std::size_t j, std::uint64_t from,
+                                            std::uint64_t to) {
+    FastEngine& e = *engines[j];
+    const RoundInput& in = scanning;
+    if (blocks) {
+        again_blocks->clear();
+        to_blocks[j]->to = again_blocks.get();
+    } else {
+        again_files->clear();
+        to_files[j]->to = again_files.get();
+    }
+    e.set_lane_states(truth);
+    std::uint64_t at = from;
+    for (const RangeCheckpoint& c : set.checkpoints[j]) {
+        e.scan(in.bytes.data() + (at - in.base), static_cast<std::size_t>(c.position - at), at);
+        e.flush_input();
+        at = c.position;
+        std::vector<LaneState> now = e.lane_states();
+        bool met = true;
+        // A lane whose first character the first scan counted before here may
+        // have read it wrongly, unless the lane has had one anyway.
+        for (std::size_t l = 0; l < now.size() && met; ++l)
+            met = same_walk_and_run(now[l], c.states[l]) &&
+                  (now[l].run.in_use || !c.states[l].run.in_use);
+        if (!met) continue;
+        if (blocks)
+            set.block_parts[j]->replace_start(c.made, *again_blocks);
+        else
+            set.file_parts[j]->replace_start(c.made, *again_files);
+        for (std::size_t l = 0; l < now.size(); ++l)
+            truth[l] = carried_over(now[l], set.end_states[j][l]);
+        return;
+    }
+    e.scan(in.bytes.data() + (at - in.base), static_cast<std::size_t>(to - at), at);
+    e.flush_input();
+    if (blocks) {
+        set.block_parts[j]->replace_start(set.block_parts[j]->bytes().size(), *again_blocks);
+    } else {
+        set.file_parts[j]->replace_start(set.file_parts[j]->size(), *again_files);
+    }
+    truth = e.lane_states();
+}
+
+void RangeParallelEngine::State::scan_round(RangeSet& set) {
+    const RoundInput& in = scanning;
+    const std::size_t per_range =
+        std::max(range, (in.own() + ranges_per_round() - 1) / ranges_per_round());
+    const std::size_t n = (in.own() + per_range - 1) / per_range;
+    const std::size_t before = warm_up();
+    const auto range_start = [&](std::size_t j) { return in.start + j * per_range; };
+    const auto range_end = [&](std::size_t j) {
+        return std::min<std::uint64_t>(range_start(j) + per_range, in.end());
+    };
+    const auto clear_part = [&](std::size_t j) {
+        if (blocks)
+            set.block_parts[j]->clear();
+        else
+            set.file_parts[j]->clear();
+    };
+    for (std::size_t j = 0; j < n; ++j) {
+        if (blocks)
+            to_blocks[j]->to = set.block_parts[j].get();
+        else
+            to_files[j]->to = set.file_parts[j].get();
+    }
+    pool->run(n, [&](std::size_t j) {
+        FastEngine& e = *engines[j];
+        clear_part(j);
+        const std::uint64_t s = range_start(j);
+        if (j == 0) {
+            // The first range starts where the last round ended.
+            e.set_lane_states(truth);
+        } else {
+            // A fixed reach: where a run began before it, scanning that range
+            // again costs less than reading far back for every range where
+            // text is long (continued blocks tell nothing of where it began).
+            e.set_lane_states(fresh);
+            const std::uint64_t from = s - std::min<std::uint64_t>(s - in.base, before);
+            e.set_silent(true);
+            e.scan(in.bytes.data() + (from - in.base), static_cast<std::size_t>(s - from), from);
+            e.flush_input();
+            e.set_silent(false);
+            set.start_states[j] = e.lane_states();
+            e.forget_first_chars();
+        }
+        if (j == 0)
+            scan_range(set, j, s, range_end(j));
+        else
+            scan_with_checkpoints(set, j, s, range_end(j));
+    });
+    for (std::size_t j = 0; j < n; ++j) {
+        if (j == 0) {
+            truth = set.end_states[0];
+        } else if (all_same(set.start_states[j], truth)) {
+            for (std::size_t l = 0; l < truth.size(); ++l)
+                truth[l] = carried_over(truth[l], set.end_states[j][l]);
+        } else {
+            ++rescans;
+            scan_again(set, j, range_start(j), range_end(j));
+        }
+    }
+    set.ranges = n;
+    set.own = in.own();
+    set.output = 0;
+    if (blocks)
+        for (std::size_t j = 0; j < n; ++j) set.output += set.block_parts[j]->bytes().size();
+}
+
+// The files are created in the order of the first characters that reach
+// them, on one byte in slot order: a part's first runs of files not yet
+// created go first, in that order; the rest keep theirs (files do not
+// depend on each other).
+void RangeParallelEngine::State::write_file_part(const CollectedFileRuns& part) {
+    struct First {
+        std::uint64_t position;
+        std::size_t lane;
+        std::size_t call;
+    };
+    std::vector<First> firsts;
+    std::vector<bool> seen(file_created.size(), false);
+    std::size_t k = 0;
+    part.for_each([&](bool, int record, std::uint64_t last_byte) {
+        const auto r = static_cast<std::size_t>(record);
+        if (!file_created[r] && !seen[r]) {
+            seen[r] = true;
+            firsts.push_back({last_byte, lane_of_record[r], k});
+        }
+        ++k;
+    });
+    std::sort(firsts.begin(), firsts.end(), [](const First& a, const First& b) {
+        return a.position != b.position ? a.position < b.position : a.lane < b.lane;
+    });
+    std::vector<bool> early(k, false);
+    for (const First& f : firsts) {
+        part.replay_one(f.call, *files);
+        early[f.call] = true;
+    }
+    for (std::size_t c = 0; c < k; ++c)
+        if (!early[c]) part.replay_one(c, *files);
+    for (std::size_t r = 0; r < seen.size(); ++r)
+        if (seen[r]) file_created[r] = true;
+}
+
+void RangeParallelEngine::State::write_round(RangeSet& set) {
+    for (std::size_t j = 0; j < set.ranges; ++j) {
+        if (blocks) {
+            const std::string& b = set.block_parts[j]->bytes();
+            if (!b.empty()) blocks->write_formatted(b.data(), b.size());
+        } else {
+            write_file_part(*set.file_parts[j]);
+        }
+    }
+    set.ranges = 0;
+}
+
+// Where every input byte makes tens of output bytes (a selection that reads
+// most bytes as text), smaller ranges keep the output held per range to
+// about a mebibyte.
+void RangeParallelEngine::State::adapt_range() {
+    const RangeSet& last = sets[current];
+    if (!adapts || last.own == 0) return;
+    const std::uint64_t fits =
+        last.output == 0 ? sizes.range : HELD_OUTPUT * last.own / last.output;
+    range = static_cast<std::size_t>(std::clamp<std::uint64_t>(fits, SMALLEST_RANGE, sizes.range));
+}
+
+// The round just read is scanned; the next one begins with the bytes its
+// first ranges warm up on. The output of the round before goes out meanwhile.
+void RangeParallelEngine::State::start_round() {
+    wait_for_round();
+    adapt_range();
+    std::swap(filling, scanning);
+    const std::size_t keep =
+        static_cast<std::size_t>(std::min<std::uint64_t>(warm_up(), scanning.bytes.size()));
+    filling.bytes.assign(scanning.bytes.end() - static_cast<std::ptrdiff_t>(keep),
+                         scanning.bytes.end());
+    filling.base = scanning.end() - keep;
+    filling.start = scanning.end();
+    RangeSet& before = sets[current];
+    current ^= 1;
+    RangeSet& now = sets[current];
+    if (in_background)
+        round = std::thread([this, &now] { scan_round(now); });
+    else
+        scan_round(now);
+    write_round(before);
+}
+
+RangeParallelEngine::RangeParallelEngine(const std::vector<int>& records, BlockSink& sink,
+                                         unsigned threads, std::uint32_t min_length,
+                                         RangeSizes sizes)
+    : state_(std::make_unique<State>()) {
+    init(records, &sink, nullptr, threads, min_length, sizes);
+}
+
+RangeParallelEngine::RangeParallelEngine(const std::vector<int>& records, FileRunSink& sink,
+                                         unsigned threads, std::uint32_t min_length,
+                                         RangeSizes sizes)
+    : state_(std::make_unique<State>()) {
+    init(records, nullptr, &sink, threads, min_length, sizes);
+}
+
+void RangeParallelEngine::init(const std::vector<int>& records, BlockSink* blocks,
+                               FileRunSink* files, unsigned threads, std::uint32_t min_length,
+                               RangeSizes sizes) {
+    State& s = *state_;
+    s.blocks = blocks;
+    s.files = files;
+    s.sizes = sizes;
+    s.adapts = sizes.adapts;
+    if (s.sizes.range == 0) s.sizes.range = 1;
+    threads = std::max(1u, threads);
+    // With more than one thread the reading thread reads on while a round
+    // of ranges is scanned by the others.
+    s.in_background = threads > 1;
+    const unsigned scanning_threads = threads > 1 ? threads - 1 : 1;
+    s.pool = std::make_unique<WorkerPool>(scanning_threads - 1);
+    for (RangeSet& set : s.sets) {
+        for (unsigned j = 0; j < scanning_threads; ++j) {
+            if (blocks)
+                set.block_parts.push_back(std::make_unique<CollectedBlocks>(*blocks));
+            else
+                set.file_parts.push_back(std::make_unique<CollectedFileRuns>());
+        }
+        set.start_states.resize(scanning_threads);
+        set.end_states.resize(scanning_threads);
+        set.checkpoints.resize(scanning_threads);
+    }
+    if (blocks)
+        s.again_blocks = std::make_unique<CollectedBlocks>(*blocks);
+    else
+        s.again_files = std::make_unique<CollectedFileRuns>();
+    for (unsigned j = 0; j < scanning_threads; ++j) {
+        if (blocks) {
+            s.to_blocks.push_back(std::make_unique<PartBlocks>(*blocks));
+            s.engines.push_back(
+                std::make_unique<FastEngine>(records, *s.to_blocks.back(), 1, min_length));
+        } else {
+            s.to_files.push_back(std::make_unique<PartFiles>());
+            s.engines.push_back(
+                std::make_unique<FastEngine>(records, *s.to_files.back(), 1, min_length));
+        }
+    }
+    // Dense output is found out on small ranges first.
+    s.range = s.adapts ? std::min<std::size_t>(s.sizes.range, SMALLEST_RANGE) : s.sizes.range;
+    s.fresh = s.engines[0]->lane_states();
+    s.truth = s.fresh;
+    s.lane_of_record.assign(static_cast<std::size_t>(RECORD_COUNT), 0);
+    for (std::size_t l = 0; l < records.size(); ++l)
+        s.lane_of_record[static_cast<std::size_t>(records[l])] = l;
+    s.file_created.assign(static_cast<std::size_t>(RECORD_COUNT), false);
+    s.filling.bytes.reserve(s.round_size() + s.sizes.warm_up);
+    s.scanning.bytes.reserve(s.round_size() + s.sizes.warm_up);
+}
+
+RangeParallelEngine::~RangeParallelEngine() { state_->wait_for_round(); }
+
+void RangeParallelEngine::scan(const std::uint8_t* bytes, std::size_t count,
+                               std::uint64_t position) {
+    State& s = *state_;
+    if (s.filling.bytes.empty()) s.filling.base = s.filling.start = position;
+    while (count > 0) {
+        const std::size_t room = s.round_size() - s.filling.own();
+        const std::size_t n = std::min(room, count);
+        s.filling.bytes.insert(s.filling.bytes.end(), bytes, bytes + n);
+        bytes += n;
+        count -= n;
+        if (s.filling.own() == s.round_size()) s.start_round();
+    }
+}
+
+void RangeParallelEngine::finish() {
+    State& s = *state_;
+    if (s.filling.own() > 0) s.start_round();
+    s.wait_for_round();
+    RangeSet& last = s.sets[s.current];
+    s.write_round(last);
+    // Pending runs go out as the sequential scan ends them.
+    if (s.blocks) {
+        FastEngine& e = *s.engines[0];
+        s.to_blocks[0]->to = last.block_parts[0].get();
+        last.block_parts[0]->clear();
+        e.set_lane_states(s.truth);
+        e.finish();
+        const std::string& b = last.block_parts[0]->bytes();
+        if (!b.empty()) s.blocks->write_formatted(b.data(), b.size());
+    }
+    s.truth = s.fresh;
+}
+
+std::size_t RangeParallelEngine::rescanned() const { return state_->rescans; }
+
+}  // namespace velmorat

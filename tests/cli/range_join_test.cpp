@@ -1,0 +1,160 @@
+// One file in byte ranges, the way several machines would scan it: the
+// ranges of --plan through GNU parallel with several job slots, each with
+// --range and its seam record, joined by --join; the whole equals the
+// single run byte for byte in every output mode, on a file made to defeat
+// naive splitting, with the ranges' own warm-ups and with warm-ups so short
+// that the join must scan ranges again.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "cli/messages.h"
+#include "seam_fixture.h"
+#include "test_support.h"
+
+namespace velmorat::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string quoted(const std::string& word) { return "'" + word + "'"; }
+
+std::string words(const std::vector<std::string>& options) {
+    std::string line;
+    for (const std::string& o : options) line += " " + quoted(o);
+    return line;
+}
+
+std::string selection() {
+    std::string list = "--encodings=";
+    for (int slot : seam_fixture_slots()) list += std::to_string(slot) + ",";
+    list.pop_back();
+    return list;
+}
+
+// Every file under `dir`, by its path inside it, with its bytes.
+std::vector<std::pair<std::string, std::string>> tree(const fs::path& dir) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file())
+            files.emplace_back(fs::relative(e.path(), dir).string(), read_file_bytes(e.path()));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void run_shell(const fs::path& dir, const std::string& command) {
+    const std::string line = "cd " + quoted(dir.string()) + " && " + command;
+    ASSERT_EQ(std::system(line.c_str()), 0) << line;
+}
+
+bool have_parallel() { return std::system("parallel --version >/dev/null 2>&1") == 0; }
+
+TEST(RangeJoin, GnuParallelRangesJoinIntoTheSingleRun) {
+    if (!have_parallel()) GTEST_SKIP() << "GNU parallel is not installed";
+    TempDir dir;
+    dir.write("image.bin", seam_fixture((1 << 19) + 1));
+    const std::string exe = quoted(VELMORAT_EXE);
+    // own warm-ups; too short ones, so that the join scans ranges again
+    // (from checkpoints on, where they come often enough, copying again)
+    for (const std::string warm_up :
+         {"", "VELMORAT_RANGE_WARM_UP=16 ",
+          "VELMORAT_RANGE_WARM_UP=16 VELMORAT_RANGE_CHECKPOINT=4099 "}) {
+        for (const std::vector<std::string>& options :
+             {std::vector<std::string>{"-qds", selection()},
+              std::vector<std::string>{"-qdjo", selection(), "--min-length=2"},
+              std::vector<std::string>{"-qdsou", selection(), "--min-length=256"},
+              std::vector<std::string>{"-qdmo", selection()},
+              std::vector<std::string>{"-qdmu", selection()}}) {
+            const std::string opts = words(options);
+            SCOPED_TRACE(warm_up + opts);
+            const bool files = options[0].find('m') != std::string::npos;
+            fs::remove_all(dir.path() / "run");
+            fs::create_directories(dir.path() / "run/whole");
+            fs::create_directories(dir.path() / "run/joined");
+            const fs::path run = dir.path() / "run";
+            if (files) {
+                run_shell(run / "whole", exe + opts + " ../../image.bin > ../whole.out");
+                run_shell(run, exe + " --plan=8 ../image.bin | " + warm_up +
+                                   "parallel -j 4 \"mkdir part{#} && cd part{#} && " + exe +
+                                   " --threads=1 --range={} --seam=../part{#}.seam" + opts +
+                                   " ../../image.bin > ../list{#}\"");
+                run_shell(run / "joined",
+                          exe + " --join=../part" + opts + " ../../image.bin > ../joined.out");
+                EXPECT_TRUE(tree(run / "joined") == tree(run / "whole"));
+                EXPECT_GT(tree(run / "whole").size(), 4u);
+            } else {
+                run_shell(run, exe + opts + " ../image.bin > whole/out");
+                run_shell(run, exe + " --plan=8 ../image.bin | " + warm_up + "parallel -j 4 \"" +
+                                   exe + " --threads=1 --range={} --seam=part{#}.seam" + opts +
+                                   " ../image.bin > part{#}\"");
+                run_shell(run, exe + " --join=part" + opts + " ../image.bin > joined/out");
+            }
+            const std::string whole = read_file_bytes(run / (files ? "whole.out" : "whole/out"));
+            const std::string joined = read_file_bytes(run / (files ? "joined.out" : "joined/out"));
+            EXPECT_EQ(joined.size(), whole.size());
+            EXPECT_TRUE(joined == whole);
+            EXPECT_GT(whole.size(), files ? 100u : 100000u);
+            if (!files && !warm_up.empty()) {
+                // too little read before each range: the parts alone are wrong
+                std::string parts;
+                for (int k = 1; k <= 8; ++k)
+                    parts += read_file_bytes(run / ("part" + std::to_string(k)));
+                EXPECT_FALSE(parts == whole);
+            }
+        }
+    }
+}
+
+TEST(RangeJoin, RefusesPartsThatDoNotMakeTheWhole) {
+    TempDir dir;
+    dir.write("f", std::string(5000, 'a') + "\x01" + std::string(5000, 'b'));
+    dir.write("g", "short");
+    const auto run = [&](const std::vector<std::string>& args) {
+        return run_velmorat(args, dir.path());
+    };
+    ASSERT_EQ(run({"-qds8", "--range=0:4000", "--seam=p1.seam", "f"}).status, 0);
+    ASSERT_EQ(run({"-qds8", "--range=6000:", "--seam=p2.seam", "f"}).status, 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    for (const Case& c : {
+             Case{{"-qds8", "--join=p", "f"}, join_failed_message("the ranges do not tile f")},
+             Case{{"-qdsW", "--join=p", "f"},
+                  join_failed_message("p1.seam was made with other options")},
+             Case{{"-qds8", "--join=q", "f"}, join_failed_message("no seam record q1.seam")},
+             Case{{"-qds8", "--join=p", "g"}, join_failed_message("the ranges do not tile g")},
+         }) {
+        const RunResult r = run(c.args);
+        EXPECT_EQ(r.status, 1) << c.args[1];
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+    for (const Case& c : {
+             Case{{"--best", "-qds8", "--range=0:10", "f"},
+                  range_failed_message(
+                      "the text mode (--text, --best) does not work in ranges yet")},
+             Case{{"-qps8", "--range=0:10", "f"},
+                  range_failed_message("ranges are parts of a dump (d)")},
+             Case{
+                 {"--text", "-qds8", "--join=p", "f"},
+                 join_failed_message("the text mode (--text, --best) does not work in ranges yet")},
+         }) {
+        const RunResult r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args[0];
+        EXPECT_EQ(r.err, c.err);
+    }
+    dir.write("p2.seam", "velmorat-seam 1\nnonsense\n");
+    const RunResult damaged = run({"-qds8", "--join=p", "f"});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.err, join_failed_message("p2.seam is no seam record"));
+    // a part whose output is missing
+    ASSERT_EQ(run({"-qds8", "--range=4000:", "--seam=p2.seam", "f"}).status, 0);
+    const RunResult missing = run({"-qds8", "--join=p", "f"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, join_failed_message("cannot read the output p1"));
+}
+
+}  // namespace
+}  // namespace velmorat::test
