@@ -477,6 +477,9 @@ class Background:
 # --- the corpus ---------------------------------------------------------------
 
 CLUSTER_SIZES = [1, 1, 1, 2, 2, 3, 4, 6, 8, 12]
+# Bytes before a seam of two background stretches that a word across it can
+# reach: four UTF-16 units.
+JOIN_REACH = 16
 
 
 def verify(data, answers):
@@ -510,11 +513,20 @@ def build(size, seed, share, corpus_path, answers_path):
     out = bytearray()
     answers = []
     planted = 0
+    bg_from = None  # where the background the corpus ends with begins, if it does
     while len(out) < size:
         if planted >= share * max(len(out), 1):
             bg = b"".join(background.chunk() for _ in range(rng.randint(1, 3)))
-            out += scrub(rng, bg)
+            if bg_from is None:
+                bg_from = len(out)
+                out += scrub(rng, bg)
+            else:
+                # Scrubbed apart, two stretches of background can still make a
+                # word where they meet: scrub across the seam.
+                seam = max(bg_from, len(out) - JOIN_REACH)
+                out[seam:] = scrub(rng, bytes(out[seam:]) + bg)
             continue
+        bg_from = None
         encoding = planner.pick_encoding()
         lang = rng.choice(encoding[3])
         wide = encoding[0] in ("utf-16le", "utf-16be")
@@ -526,7 +538,8 @@ def build(size, seed, share, corpus_path, answers_path):
         pos = len(out)
         need = sum(len(s["data"]) + 8 for s in cluster) + 8
         if pos + need > size:
-            out += scrub(rng, rng.randbytes(size - pos))
+            seam = pos if bg_from is None else max(bg_from, pos - JOIN_REACH)
+            out[seam:] = scrub(rng, bytes(out[seam:]) + rng.randbytes(size - pos))
             break
         for s in cluster:
             out += b"\0" * (2 if wide else rng.choice((1, 1, 2, 4)))
