@@ -150,7 +150,12 @@ bool leads_a_word(const CharInfo* info, std::size_t b, std::size_t e) {
 // begins where a misread byte or word was.
 std::size_t trim_left(const CharInfo* info, std::size_t b, std::size_t e, bool cut) {
     const std::size_t first = b;
-    if (!cut && leads_a_word(info, b, e)) return b;
+    if (!cut) {
+        // Blanks first, then the signs: "  -h, --help".
+        std::size_t j = b;
+        while (j < e && info[j].kind == CharKind::space) ++j;
+        if (leads_a_word(info, j, e)) return j;
+    }
     while (b < e) {
         const CharInfo& c = info[b];
         if (edge_junk(c) || c.kind == CharKind::closing || c.kind == CharKind::punctuation ||

@@ -190,6 +190,17 @@ int global_language(const Model& m, const ScriptModel& s, std::size_t k) {
     return -1;
 }
 
+// Whether the word at `start` follows a '%' and printf's flags, width and
+// precision.
+bool in_conversion(const char32_t* chars, std::size_t start) {
+    std::size_t j = start;
+    while (j > 0 && j + 6 > start &&
+           (chars[j - 1] == '-' || chars[j - 1] == '+' || chars[j - 1] == '.' ||
+            chars[j - 1] == '#' || chars[j - 1] == ' ' || (chars[j - 1] >= '0' && chars[j - 1] <= '9')))
+        --j;
+    return j > 0 && chars[j - 1] == '%';
+}
+
 // Where a character stands in the words letter_fit scores.
 enum class Place { own, foreign, glued, other };
 
@@ -311,6 +322,9 @@ std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n) {
             own_letters += places[i] == Place::own && !is_mark(general_category(chars[i]));
             foreign += places[i] == Place::foreign;
         }
+        // The letters of printf's conversions ("%s", "%lu", "%-8.3f") are
+        // no word.
+        if (start > 0 && in_conversion(chars, start)) continue;
         // A word of another script (a Latin name in Cyrillic text) says
         // nothing of this one; a lone foreign letter or mark is a misread byte.
         if (own_letters == 0) {
