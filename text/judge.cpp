@@ -134,7 +134,7 @@ bool ascii_fragment(const CharInfo* info, std::size_t b, std::size_t e) {
 // Where a string begins after a terminator, signs right before a word are
 // part of it: "-a", "--verbose", ".BI", "#include", "/usr", "[-T]", "• item",
 // and with a space between them, "/* Total", "- Native", "* Il primo".
-bool leads_a_word(const CharInfo* info, std::size_t b, std::size_t e) {
+bool leads_a_word(const CharInfo* info, std::size_t b, std::size_t e, bool space_after = true) {
     constexpr std::size_t MOST_SIGNS = 3;
     std::size_t j = b;
     // An opening bracket only first: "[-T]", not "#(".
@@ -142,7 +142,7 @@ bool leads_a_word(const CharInfo* info, std::size_t b, std::size_t e) {
     while (j < e && j - b < MOST_SIGNS && is_sign(info[j]) && info[j].kind != CharKind::opening)
         ++j;
     if (j == b) return false;
-    if (j < e && j + 1 < e && info[j].kind == CharKind::space && (info[j].flags & ASCII)) ++j;
+    if (space_after && j + 1 < e && info[j].kind == CharKind::space && (info[j].flags & ASCII)) ++j;
     return j < e && (info[j].kind == CharKind::letter || info[j].kind == CharKind::digit);
 }
 
@@ -151,10 +151,11 @@ bool leads_a_word(const CharInfo* info, std::size_t b, std::size_t e) {
 std::size_t trim_left(const CharInfo* info, std::size_t b, std::size_t e, bool cut) {
     const std::size_t first = b;
     if (!cut) {
-        // Blanks first, then the signs: "  -h, --help".
+        // Blanks first, then the signs: "  -h, --help" (but "  ~~ Title" is
+        // a decoration).
         std::size_t j = b;
         while (j < e && info[j].kind == CharKind::space) ++j;
-        if (leads_a_word(info, j, e)) return j;
+        if (leads_a_word(info, j, e, j == b)) return j;
     }
     while (b < e) {
         const CharInfo& c = info[b];
