@@ -290,7 +290,10 @@ double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n, 
         // with them; mostly such letters are another script's bytes misread.
         score *= 1.0 - 0.9 * ramp(share(k.latin_beyond_ascii, k.latin), 0.45, 0.85);
     }
-    if (o.letters >= 12) score *= 1.0 - 0.5 * ramp(0.32 - share(o.vowels, o.letters), 0.0, 0.1);
+    // (Only where those alphabets carry the text: Latin words among Japanese
+    // are names and options, "bsd", "nm".)
+    if (o.letters >= 12 && 2 * o.letters > k.letters)
+        score *= 1.0 - 0.5 * ramp(0.32 - share(o.vowels, o.letters), 0.0, 0.1);
     score *= east_asian_factor(k);
     // The letter fit only ever lowers a score: pieces already out are spared it.
     if (score >= KEEP_SCORE) score *= letter_fit_factor(chars, n, language);
