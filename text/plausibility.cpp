@@ -300,7 +300,7 @@ double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n, 
     // A few characters say less than many.
     const double evidence = static_cast<double>(k.letters - k.han - k.kana - k.hangul) +
                             2.0 * static_cast<double>(k.han + k.kana + k.hangul);
-    score *= 0.3 + 0.7 * std::min(1.0, evidence / 14.0);
+    score *= 0.3 + 0.7 * std::min(1.0, evidence / 13.0);
     return std::clamp(score, 0.0, 1.0);
 }
 
