@@ -26,6 +26,14 @@ std::vector<int> slots_named(std::string_view word) {
     for (int slot = 0; slot < SLOT_COUNT; ++slot)
         if (same_without_case(word, slot_short_name(slot))) slots.push_back(slot);
     if (!slots.empty() || word.empty()) return slots;
+    // The text mode reads UTF-16 whole under these names; they stand for
+    // the block tables of that byte order.
+    const bool le = same_without_case(word, "utf-16le"), be = same_without_case(word, "utf-16be");
+    if (le || be) {
+        for (int slot = 0; slot < SLOT_COUNT; ++slot)
+            if (slot_short_name(slot).starts_with(le ? "ULE" : "UBE")) slots.push_back(slot);
+        return slots;
+    }
     // a number only where no name matches: one short name is all digits ("21027")
     int number = -1;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), number);

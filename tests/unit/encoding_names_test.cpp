@@ -66,6 +66,14 @@ TEST(EncodingNames, SlotsByNameWithoutCaseElseByNumber) {
         SCOPED_TRACE(c.word);
         EXPECT_EQ(slots_named(c.word), c.slots);
     }
+    // The text mode's names of whole UTF-16 stand for the block tables of
+    // their byte order (ULE51 has a second, shared slot).
+    std::vector<int> le, be;
+    for (int slot = ULE01; slot <= ULE51; ++slot) le.push_back(slot);
+    le.push_back(SHARED_SLOT);
+    for (int slot = UBE01; slot <= UBE50; ++slot) be.push_back(slot);
+    EXPECT_EQ(slots_named("UTF-16LE"), le);
+    EXPECT_EQ(slots_named("utf-16be"), be);
 }
 
 TEST(EncodingNames, ClosestNamesNearestFirstEachOnce) {
