@@ -52,7 +52,7 @@ void append_json_string_body(std::string& out, const char16_t* units, std::size_
         const char16_t c = units[i];
         // one test for all that needs care, seldom true: the text goes on
         // without a branch that depends on the script of each unit
-        const bool special = (c < 0x80 && JSON_SPECIAL[c & 0x7F]) | is_surrogate(c);
+        const bool special = (c < 0x80 && JSON_SPECIAL[c & 0x7F]) || is_surrogate(c);
         if (!special) {
             plain_seen = c < 0x80 ? plain_seen + 1 : 0;
             if (plain_seen >= PLAIN_BEFORE_KERNEL && count - i >= PLAIN_BEFORE_KERNEL) {
