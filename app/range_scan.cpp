@@ -7,6 +7,7 @@
 #include "app/output_options.h"
 #include "app/program.h"
 #include "app/scan_outputs.h"
+#include "app/text_range.h"
 #include "engine/fast_engine.h"
 #include "engine/seam_record.h"
 #include "engine/stepped_records.h"
@@ -103,12 +104,53 @@ class StopWhenOutputFails final : public ScanStop {
     const OutputBuffer& out_;
 };
 
+// The text mode: starts the engine new at batch ends further back while a
+// run or an undecided piece begins about where the reading began (it may
+// have begun before), then writes from the batch end before the range's
+// start to the one before its end.
+bool scan_text_range(const Settings& settings, platform::File input, std::uint64_t file_end,
+                     std::uint64_t start, std::uint64_t end, CountedBlocks& out, ScanStop& stop,
+                     SeamRecord& seam) {
+    const std::vector<int> records = stepped_records(settings.selected);
+    const text::TextOptions options = *text_options_of(settings);
+    const TextRangeSpan span = text_range_span(start, end, file_end);
+    constexpr std::uint64_t BATCH = text::TextEngine::BATCH;
+    auto engine = std::make_unique<text::TextEngine>(records, options, out, settings.threads);
+    SeamRecord::Text t;
+    bool read_ok = true;
+    if (span.first > 0) {
+        const WarmUp sizes = warm_up_sizes();
+        for (std::uint64_t warm_up = (sizes.first + BATCH - 1) / BATCH * BATCH;; warm_up *= 8) {
+            t.warm_from = span.first > warm_up ? span.first - warm_up : 0;
+            engine = std::make_unique<text::TextEngine>(records, options, out, settings.threads);
+            engine->set_silent(true);
+            read_ok = scan_stream_span(input, t.warm_from, span.first, *engine);
+            if (!read_ok || t.warm_from == 0 || warm_up >= sizes.most ||
+                engine->held_from() > t.warm_from + 4 * MAX_SEQUENCE_LENGTH)
+                break;
+        }
+        engine->set_silent(false);
+    }
+    t.start_digest = engine->state_digest();
+    if (read_ok) read_ok = scan_stream_span(input, span.first, span.stop, *engine, &stop);
+    if (span.finishes)
+        engine->finish();
+    else
+        t.end_digest = engine->state_digest();
+    seam.text = t;
+    seam.output_bytes = out.bytes();
+    return read_ok;
+}
+
 }  // namespace
 
+int finish_range(const Settings& settings, const std::string& file_name, const SeamRecord& seam,
+                 ScanOutputs& outputs, bool read_ok);
+
 int scan_range(const Settings& settings, const std::string& file_name) {
-    if (settings.text_mode) {
-        write_message(
-            range_failed_message("the text mode (--text, --best) does not work in ranges yet"));
+    if (settings.text_mode && settings.multi_file_mode) {
+        write_message(range_failed_message(
+            "the text mode (--text, --best) works in ranges of standard output (s, j) only"));
         return EXIT_USAGE;
     }
     if (!settings.dump_mode) {
@@ -151,8 +193,16 @@ int scan_range(const Settings& settings, const std::string& file_name) {
     seam.file_size = file_end;
     seam.start = start;
     seam.end = end;
-    const std::vector<LaneState> fresh = engine->lane_states();
+    StopWhenOutputFails stop(outputs.out);
     bool read_ok = true;
+    if (settings.text_mode) {
+        engine.reset();
+        read_ok = scan_text_range(settings, input, file_end, start, end, counted, stop, seam);
+        platform::close_file(input);
+        outputs.out.flush();
+        return finish_range(settings, file_name, seam, outputs, read_ok);
+    }
+    const std::vector<LaneState> fresh = engine->lane_states();
     if (start == 0) {
         seam.start_states = fresh;
     } else {
@@ -171,7 +221,6 @@ int scan_range(const Settings& settings, const std::string& file_name) {
         engine->set_silent(false);
         engine->forget_first_chars();
     }
-    StopWhenOutputFails stop(outputs.out);
     // The lead-in belongs to the range at the file's start.
     const std::uint64_t spacing = checkpoint_spacing(end - start);
     for (std::uint64_t at = start; read_ok && at < end && !stop.should_stop();) {
@@ -196,7 +245,12 @@ int scan_range(const Settings& settings, const std::string& file_name) {
     seam.files = first_runs.firsts();
     outputs.files.close_all();
     outputs.out.flush();
+    return finish_range(settings, file_name, seam, outputs, read_ok);
+}
 
+// The messages, the seam record and the exit status of a range's scan.
+int finish_range(const Settings& settings, const std::string& file_name, const SeamRecord& seam,
+                 ScanOutputs& outputs, bool read_ok) {
     int status = EXIT_OK;
     if (!read_ok) {
         write_message(cannot_read_message(platform::message_text(file_name)));
