@@ -115,14 +115,17 @@ bool scan_text_range(const Settings& settings, platform::File input, std::uint64
     const text::TextOptions options = *text_options_of(settings);
     const TextRangeSpan span = text_range_span(start, end, file_end);
     constexpr std::uint64_t BATCH = text::TextEngine::BATCH;
-    auto engine = std::make_unique<text::TextEngine>(records, options, out, settings.threads);
+    const auto new_engine = [&] {
+        return std::make_unique<text::TextEngine>(records, options, out, settings.threads);
+    };
+    std::unique_ptr<text::TextEngine> engine = span.first == 0 ? new_engine() : nullptr;
     SeamRecord::Text t;
     bool read_ok = true;
     if (span.first > 0) {
         const WarmUp sizes = warm_up_sizes();
         for (std::uint64_t warm_up = (sizes.first + BATCH - 1) / BATCH * BATCH;; warm_up *= 8) {
             t.warm_from = span.first > warm_up ? span.first - warm_up : 0;
-            engine = std::make_unique<text::TextEngine>(records, options, out, settings.threads);
+            engine = new_engine();
             engine->set_silent(true);
             read_ok = scan_stream_span(input, t.warm_from, span.first, *engine);
             if (!read_ok || t.warm_from == 0 || warm_up >= sizes.most ||
@@ -142,10 +145,36 @@ bool scan_text_range(const Settings& settings, platform::File input, std::uint64
     return read_ok;
 }
 
-}  // namespace
-
+// The messages, the seam record and the exit status of a range's scan.
 int finish_range(const Settings& settings, const std::string& file_name, const SeamRecord& seam,
-                 ScanOutputs& outputs, bool read_ok);
+                 ScanOutputs& outputs, bool read_ok) {
+    int status = EXIT_OK;
+    if (!read_ok) {
+        write_message(cannot_read_message(platform::message_text(file_name)));
+        status = EXIT_IO_ERROR;
+    }
+    if (!settings.seam_file.empty()) {
+        const std::string text = format_seam(seam);
+        const platform::File f =
+            platform::create_output(utf16_of_utf8<char16_t>(settings.seam_file));
+        const bool ok = f.valid() && platform::write_file(f, text.data(), text.size()) ==
+                                         platform::WriteStatus::ok;
+        if (f.valid()) platform::close_file(f);
+        if (!ok) {
+            write_message(cannot_write_file_message(platform::message_text(settings.seam_file)));
+            status = EXIT_IO_ERROR;
+        }
+    }
+    if (outputs.files.any_failed()) status = EXIT_IO_ERROR;
+    if (outputs.out.failed()) {
+        if (outputs.out.status() != platform::WriteStatus::closed_pipe)
+            write_message(cannot_write_stdout_message());
+        status = EXIT_IO_ERROR;
+    }
+    return status;
+}
+
+}  // namespace
 
 int scan_range(const Settings& settings, const std::string& file_name) {
     if (settings.text_mode && settings.multi_file_mode) {
@@ -182,11 +211,6 @@ int scan_range(const Settings& settings, const std::string& file_name) {
     CountedBlocks counted(outputs.block_sink);
     FirstRuns first_runs(outputs.files);
     const std::vector<int> records = stepped_records(settings.selected);
-    const std::uint32_t min_length = settings.min_length != 0 ? settings.min_length : MIN_RUN;
-    std::unique_ptr<FastEngine> engine =
-        settings.multi_file_mode
-            ? std::make_unique<FastEngine>(records, first_runs, settings.threads, min_length)
-            : std::make_unique<FastEngine>(records, counted, settings.threads, min_length);
 
     SeamRecord seam;
     seam.options = output_options_text(settings, records);
@@ -196,12 +220,16 @@ int scan_range(const Settings& settings, const std::string& file_name) {
     StopWhenOutputFails stop(outputs.out);
     bool read_ok = true;
     if (settings.text_mode) {
-        engine.reset();
         read_ok = scan_text_range(settings, input, file_end, start, end, counted, stop, seam);
         platform::close_file(input);
         outputs.out.flush();
         return finish_range(settings, file_name, seam, outputs, read_ok);
     }
+    const std::uint32_t min_length = settings.min_length != 0 ? settings.min_length : MIN_RUN;
+    std::unique_ptr<FastEngine> engine =
+        settings.multi_file_mode
+            ? std::make_unique<FastEngine>(records, first_runs, settings.threads, min_length)
+            : std::make_unique<FastEngine>(records, counted, settings.threads, min_length);
     const std::vector<LaneState> fresh = engine->lane_states();
     if (start == 0) {
         seam.start_states = fresh;
@@ -246,35 +274,6 @@ int scan_range(const Settings& settings, const std::string& file_name) {
     outputs.files.close_all();
     outputs.out.flush();
     return finish_range(settings, file_name, seam, outputs, read_ok);
-}
-
-// The messages, the seam record and the exit status of a range's scan.
-int finish_range(const Settings& settings, const std::string& file_name, const SeamRecord& seam,
-                 ScanOutputs& outputs, bool read_ok) {
-    int status = EXIT_OK;
-    if (!read_ok) {
-        write_message(cannot_read_message(platform::message_text(file_name)));
-        status = EXIT_IO_ERROR;
-    }
-    if (!settings.seam_file.empty()) {
-        const std::string text = format_seam(seam);
-        const platform::File f =
-            platform::create_output(utf16_of_utf8<char16_t>(settings.seam_file));
-        const bool ok = f.valid() && platform::write_file(f, text.data(), text.size()) ==
-                                         platform::WriteStatus::ok;
-        if (f.valid()) platform::close_file(f);
-        if (!ok) {
-            write_message(cannot_write_file_message(platform::message_text(settings.seam_file)));
-            status = EXIT_IO_ERROR;
-        }
-    }
-    if (outputs.files.any_failed()) status = EXIT_IO_ERROR;
-    if (outputs.out.failed()) {
-        if (outputs.out.status() != platform::WriteStatus::closed_pipe)
-            write_message(cannot_write_stdout_message());
-        status = EXIT_IO_ERROR;
-    }
-    return status;
 }
 
 }  // namespace velmorat
