@@ -71,6 +71,23 @@ bool copy_file_part(const Part& part, const std::vector<int>& records, FileSink&
     return true;
 }
 
+// The text mode's file mode: the files are keyed by encoding, created in
+// the order the range wrote to them first.
+bool copy_text_file_part(const Part& part, FileSink& files) {
+    std::vector<std::pair<std::uint64_t, int>> order;  // strings before, encoding
+    for (const auto& [encoding, before] : part.seam.files) order.emplace_back(before, encoding);
+    std::sort(order.begin(), order.end());
+    for (const auto& [before, encoding] : order) {
+        const std::string name =
+            part.name + "/" + platform::console_text(output_file_name(encoding));
+        const std::optional<std::string> bytes = read_small_file(name);
+        const std::size_t head = files.file_head_size(encoding);
+        if (!bytes || bytes->size() < head) return false;
+        files.append_part(encoding, bytes->data() + head, bytes->size() - head);
+    }
+    return true;
+}
+
 // Whether the states a scan again reached at a checkpoint are the range's
 // there, so that the range's output from there on is right: the same walks
 // and runs, and no lane whose first character the range counts before the
@@ -111,7 +128,10 @@ int join_text(const Settings& settings, const std::vector<Part>& parts, platform
             ((span.first == 0 && t.warm_from == 0) ||
              (again ? again->state_digest() == t.start_digest : end_digest == t.start_digest));
         if (agrees) {
-            if (!copy_part_from(p.name, 0, p.seam.output_bytes, outputs.out)) {
+            const bool copied = settings.multi_file_mode
+                                    ? copy_text_file_part(p, outputs.files)
+                                    : copy_part_from(p.name, 0, p.seam.output_bytes, outputs.out);
+            if (!copied) {
                 write_message(join_failed_message("cannot read the output " + p.name));
                 return EXIT_IO_ERROR;
             }
@@ -122,8 +142,11 @@ int join_text(const Settings& settings, const std::vector<Part>& parts, platform
         }
         bool read_ok = true;
         if (!again) {
-            again = std::make_unique<text::TextEngine>(records, options, outputs.block_sink,
-                                                       settings.threads);
+            again = settings.multi_file_mode
+                        ? std::make_unique<text::TextEngine>(records, options, outputs.files,
+                                                             settings.threads)
+                        : std::make_unique<text::TextEngine>(records, options, outputs.block_sink,
+                                                             settings.threads);
             again->set_silent(true);
             read_ok = scan_stream_span(input, good_from, span.first, *again);
             again->set_silent(false);
@@ -141,11 +164,6 @@ int join_text(const Settings& settings, const std::vector<Part>& parts, platform
 }  // namespace
 
 int join_ranges(const Settings& settings, const std::string& file_name) {
-    if (settings.text_mode && settings.multi_file_mode) {
-        write_message(join_failed_message(
-            "the text mode (--text, --best) works in ranges of standard output (s, j) only"));
-        return EXIT_USAGE;
-    }
     if (!settings.dump_mode) {
         write_message(join_failed_message("ranges are parts of a dump (d)"));
         return EXIT_USAGE;
@@ -204,7 +222,9 @@ int join_ranges(const Settings& settings, const std::string& file_name) {
     if (settings.text_mode) {
         int status = join_text(settings, parts, input, file_name, outputs);
         platform::close_file(input);
+        outputs.files.close_all();
         outputs.out.flush();
+        if (outputs.files.any_failed()) status = EXIT_IO_ERROR;
         if (outputs.out.failed()) {
             if (outputs.out.status() != platform::WriteStatus::closed_pipe)
                 write_message(cannot_write_stdout_message());

@@ -44,12 +44,14 @@ class CountedBlocks final : public BlockSink {
 };
 
 // Notes, per record, the byte that made its first run in the range: the
-// join creates the files in that order.
+// join creates the files in that order. The text mode writes its strings in
+// an order of its own: there it notes how many strings came before.
 class FirstRuns final : public FileRunSink {
   public:
-    explicit FirstRuns(FileRunSink& to) : to_(to) {}
+    FirstRuns(FileRunSink& to, bool in_write_order) : to_(to), in_write_order_(in_write_order) {}
     void open_run(const RunText& run) override {
-        first_.emplace(run.record, run.last_byte);
+        first_.emplace(run.record, in_write_order_ ? written_ : run.last_byte);
+        ++written_;
         to_.open_run(run);
     }
     void extend_run(int record, const char16_t* chars, std::size_t count,
@@ -63,6 +65,8 @@ class FirstRuns final : public FileRunSink {
 
   private:
     FileRunSink& to_;
+    bool in_write_order_;
+    std::uint64_t written_ = 0;
     std::map<int, std::uint64_t> first_;
 };
 
@@ -109,14 +113,16 @@ class StopWhenOutputFails final : public ScanStop {
 // have begun before), then writes from the batch end before the range's
 // start to the one before its end.
 bool scan_text_range(const Settings& settings, platform::File input, std::uint64_t file_end,
-                     std::uint64_t start, std::uint64_t end, CountedBlocks& out, ScanStop& stop,
-                     SeamRecord& seam) {
+                     std::uint64_t start, std::uint64_t end, CountedBlocks& out, FirstRuns& files,
+                     ScanStop& stop, SeamRecord& seam) {
     const std::vector<int> records = stepped_records(settings.selected);
     const text::TextOptions options = *text_options_of(settings);
     const TextRangeSpan span = text_range_span(start, end, file_end);
     constexpr std::uint64_t BATCH = text::TextEngine::BATCH;
     const auto new_engine = [&] {
-        return std::make_unique<text::TextEngine>(records, options, out, settings.threads);
+        return settings.multi_file_mode
+                   ? std::make_unique<text::TextEngine>(records, options, files, settings.threads)
+                   : std::make_unique<text::TextEngine>(records, options, out, settings.threads);
     };
     std::unique_ptr<text::TextEngine> engine = span.first == 0 ? new_engine() : nullptr;
     SeamRecord::Text t;
@@ -142,6 +148,7 @@ bool scan_text_range(const Settings& settings, platform::File input, std::uint64
         t.end_digest = engine->state_digest();
     seam.text = t;
     seam.output_bytes = out.bytes();
+    seam.files = files.firsts();
     return read_ok;
 }
 
@@ -177,11 +184,6 @@ int finish_range(const Settings& settings, const std::string& file_name, const S
 }  // namespace
 
 int scan_range(const Settings& settings, const std::string& file_name) {
-    if (settings.text_mode && settings.multi_file_mode) {
-        write_message(range_failed_message(
-            "the text mode (--text, --best) works in ranges of standard output (s, j) only"));
-        return EXIT_USAGE;
-    }
     if (!settings.dump_mode) {
         write_message(range_failed_message("ranges are parts of a dump (d)"));
         return EXIT_USAGE;
@@ -209,7 +211,7 @@ int scan_range(const Settings& settings, const std::string& file_name) {
 
     ScanOutputs outputs(settings);
     CountedBlocks counted(outputs.block_sink);
-    FirstRuns first_runs(outputs.files);
+    FirstRuns first_runs(outputs.files, settings.text_mode);
     const std::vector<int> records = stepped_records(settings.selected);
 
     SeamRecord seam;
@@ -220,8 +222,10 @@ int scan_range(const Settings& settings, const std::string& file_name) {
     StopWhenOutputFails stop(outputs.out);
     bool read_ok = true;
     if (settings.text_mode) {
-        read_ok = scan_text_range(settings, input, file_end, start, end, counted, stop, seam);
+        read_ok =
+            scan_text_range(settings, input, file_end, start, end, counted, first_runs, stop, seam);
         platform::close_file(input);
+        outputs.files.close_all();
         outputs.out.flush();
         return finish_range(settings, file_name, seam, outputs, read_ok);
     }

@@ -120,12 +120,30 @@ TEST(RangeJoin, GnuParallelTextRangesJoinIntoTheSingleRun) {
              {std::vector<std::string>{"--text", "-qds", selection()},
               std::vector<std::string>{"--text", "-qdjo", selection()},
               std::vector<std::string>{"--best", "-qdsou", selection()},
-              std::vector<std::string>{"--best", "-qdj", selection(), "--min-length=3"}}) {
+              std::vector<std::string>{"--best", "-qdj", selection(), "--min-length=3"},
+              std::vector<std::string>{"--best", "-qdmu", selection()},
+              std::vector<std::string>{"--text", "-qdmo", selection()}}) {
             const std::string opts = words(options);
             SCOPED_TRACE(warm_up + opts);
             fs::remove_all(dir.path() / "run");
             fs::create_directories(dir.path() / "run");
             const fs::path run = dir.path() / "run";
+            if (options[1].find('m') != std::string::npos) {
+                fs::create_directories(run / "whole");
+                fs::create_directories(run / "joined");
+                run_shell(run / "whole", exe + opts + " ../../image.bin > ../whole.out");
+                run_shell(run, exe + " --plan=8 ../image.bin | " + warm_up +
+                                   "parallel -j 4 \"mkdir part{#} && cd part{#} && " + exe +
+                                   " --threads=1 --range={} --seam=../part{#}.seam" + opts +
+                                   " ../../image.bin > ../list{#}\"");
+                run_shell(run / "joined",
+                          exe + " --join=../part" + opts + " ../../image.bin > ../joined.out");
+                EXPECT_TRUE(tree(run / "joined") == tree(run / "whole"));
+                EXPECT_GT(tree(run / "whole").size(), 4u);
+                EXPECT_TRUE(read_file_bytes(run / "joined.out") ==
+                            read_file_bytes(run / "whole.out"));
+                continue;
+            }
             run_shell(run, exe + opts + " ../image.bin > whole");
             run_shell(run, exe + " --plan=8 ../image.bin | " + warm_up + "parallel -j 4 \"" + exe +
                                " --threads=1 --range={} --seam=part{#}.seam" + opts +
@@ -168,14 +186,8 @@ TEST(RangeJoin, RefusesPartsThatDoNotMakeTheWhole) {
         EXPECT_EQ(r.out, "");
     }
     for (const Case& c : {
-             Case{{"--best", "-qdm8", "--range=0:10", "f"},
-                  range_failed_message("the text mode (--text, --best) works in ranges of "
-                                       "standard output (s, j) only")},
              Case{{"-qps8", "--range=0:10", "f"},
                   range_failed_message("ranges are parts of a dump (d)")},
-             Case{{"--text", "-qdm8", "--join=p", "f"},
-                  join_failed_message("the text mode (--text, --best) works in ranges of "
-                                      "standard output (s, j) only")},
          }) {
         const RunResult r = run(c.args);
         EXPECT_EQ(r.status, 2) << c.args[0];
