@@ -26,6 +26,12 @@ bool scan_file_span(platform::File input, std::uint64_t from, std::uint64_t to, 
     return true;
 }
 
+bool scan_stream_span(platform::File input, std::uint64_t from, std::uint64_t to,
+                      ScanEngine& engine, ScanStop* stop) {
+    if (from >= to) return true;
+    return scan_file_span(input, from == 0 ? 0 : from - LEAD_IN, to - LEAD_IN, engine, stop);
+}
+
 std::optional<std::string> read_small_file(const std::string& name) {
     const platform::File f = platform::open_input(name);
     if (!f.valid()) return std::nullopt;

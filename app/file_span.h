@@ -17,6 +17,11 @@ namespace velmorat {
 bool scan_file_span(platform::File input, std::uint64_t from, std::uint64_t to, ScanEngine& engine,
                     ScanStop* stop = nullptr);
 
+// Scans stream positions [from, to), the lead-in included: from is 0 or past
+// the lead-in. False when the file cannot be read there.
+bool scan_stream_span(platform::File input, std::uint64_t from, std::uint64_t to,
+                      ScanEngine& engine, ScanStop* stop = nullptr);
+
 // The whole of a small file; nothing when it cannot be opened or read.
 std::optional<std::string> read_small_file(const std::string& name);
 

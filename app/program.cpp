@@ -94,12 +94,6 @@ std::unique_ptr<ProgressDisplay> progress_display_for(const Settings& settings,
     return std::make_unique<ProgressDisplay>(static_cast<std::uint64_t>(size));
 }
 
-std::optional<text::TextOptions> text_options_of(const Settings& settings) {
-    if (!settings.text_mode && !settings.best) return std::nullopt;
-    return text::TextOptions{
-        settings.best, settings.min_length != 0 ? settings.min_length : text::TEXT_MIN_LENGTH};
-}
-
 // What --help, --version and --list-encodings ask for, on standard output.
 int write_answer(const std::string& text) {
     const platform::WriteStatus status = platform::write_stdout(text.data(), text.size());
@@ -275,6 +269,12 @@ int RunScans::finish() {
 }
 
 }  // namespace
+
+std::optional<text::TextOptions> text_options_of(const Settings& settings) {
+    if (!settings.text_mode && !settings.best) return std::nullopt;
+    return text::TextOptions{
+        settings.best, settings.min_length != 0 ? settings.min_length : text::TEXT_MIN_LENGTH};
+}
 
 int run_program(std::string command_line, const std::vector<platform::ArgumentWord>& words,
                 bool slash_prefix, std::size_t read_size) {

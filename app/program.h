@@ -27,6 +27,9 @@ int run_program(std::string command_line, const std::vector<platform::ArgumentWo
 // The scan of the inputs the words name as the settings ask for it, once the
 // command line has given its modes: the raw output, or with text_mode the
 // strings of the text mode.
+// The text mode the settings ask for; nothing for the raw output.
+std::optional<text::TextOptions> text_options_of(const Settings& settings);
+
 int scan_inputs(const Settings& settings, const std::vector<std::string>& words,
                 std::size_t read_size, const std::optional<text::TextOptions>& text_mode);
 

@@ -6,6 +6,7 @@
 #include "app/output_options.h"
 #include "app/program.h"
 #include "app/scan_outputs.h"
+#include "app/text_range.h"
 #include "engine/fast_engine.h"
 #include "engine/seam_record.h"
 #include "engine/stepped_records.h"
@@ -70,6 +71,23 @@ bool copy_file_part(const Part& part, const std::vector<int>& records, FileSink&
     return true;
 }
 
+// The text mode's file mode: the files are keyed by encoding, created in
+// the order the range wrote to them first.
+bool copy_text_file_part(const Part& part, FileSink& files) {
+    std::vector<std::pair<std::uint64_t, int>> order;  // strings before, encoding
+    for (const auto& [encoding, before] : part.seam.files) order.emplace_back(before, encoding);
+    std::sort(order.begin(), order.end());
+    for (const auto& [before, encoding] : order) {
+        const std::string name =
+            part.name + "/" + platform::console_text(output_file_name(encoding));
+        const std::optional<std::string> bytes = read_small_file(name);
+        const std::size_t head = files.file_head_size(encoding);
+        if (!bytes || bytes->size() < head) return false;
+        files.append_part(encoding, bytes->data() + head, bytes->size() - head);
+    }
+    return true;
+}
+
 // Whether the states a scan again reached at a checkpoint are the range's
 // there, so that the range's output from there on is right: the same walks
 // and runs, and no lane whose first character the range counts before the
@@ -82,14 +100,70 @@ bool meets(const std::vector<LaneState>& truth, const SeamRecord::Checkpoint& c)
     return true;
 }
 
+// The text mode: a part whose engine started in the whole scan's state (the
+// digests agree with the end of the part before, or it started new at the
+// file's start) is copied. Otherwise the join scans it again with an engine
+// started new where a part copied last started its own: that one reached
+// the whole scan's state, so this one does too. It goes on scanning until a
+// part's start agrees with it.
+int join_text(const Settings& settings, const std::vector<Part>& parts, platform::File input,
+              const std::string& file_name, ScanOutputs& outputs) {
+    const std::vector<int> records = stepped_records(settings.selected);
+    const text::TextOptions options = *text_options_of(settings);
+    const std::uint64_t file_end = parts.back().seam.end;
+    std::unique_ptr<text::TextEngine> again;
+    std::uint64_t good_from = 0;              // a new engine there reaches the whole scan's states
+    std::optional<std::uint64_t> end_digest;  // of the part before, when it was copied
+    for (const Part& p : parts) {
+        if (!p.seam.text) {
+            write_message(join_failed_message(p.name + ".seam is not of the text mode"));
+            return EXIT_IO_ERROR;
+        }
+        const SeamRecord::Text& t = *p.seam.text;
+        const TextRangeSpan span = text_range_span(p.seam.start, p.seam.end, file_end);
+        const bool started_well =
+            t.warm_from <= span.first && batch_end_before(t.warm_from) == t.warm_from;
+        const bool agrees =
+            started_well &&
+            ((span.first == 0 && t.warm_from == 0) ||
+             (again ? again->state_digest() == t.start_digest : end_digest == t.start_digest));
+        if (agrees) {
+            const bool copied = settings.multi_file_mode
+                                    ? copy_text_file_part(p, outputs.files)
+                                    : copy_part_from(p.name, 0, p.seam.output_bytes, outputs.out);
+            if (!copied) {
+                write_message(join_failed_message("cannot read the output " + p.name));
+                return EXIT_IO_ERROR;
+            }
+            again.reset();
+            good_from = t.warm_from;
+            end_digest = t.end_digest;
+            continue;
+        }
+        bool read_ok = true;
+        if (!again) {
+            again = settings.multi_file_mode
+                        ? std::make_unique<text::TextEngine>(records, options, outputs.files,
+                                                             settings.threads)
+                        : std::make_unique<text::TextEngine>(records, options, outputs.block_sink,
+                                                             settings.threads);
+            again->set_silent(true);
+            read_ok = scan_stream_span(input, good_from, span.first, *again);
+            again->set_silent(false);
+        }
+        if (read_ok) read_ok = scan_stream_span(input, span.first, span.stop, *again);
+        if (!read_ok) {
+            write_message(cannot_read_message(platform::message_text(file_name)));
+            return EXIT_IO_ERROR;
+        }
+        if (span.finishes) again->finish();
+    }
+    return EXIT_OK;
+}
+
 }  // namespace
 
 int join_ranges(const Settings& settings, const std::string& file_name) {
-    if (settings.text_mode) {
-        write_message(
-            join_failed_message("the text mode (--text, --best) does not work in ranges yet"));
-        return EXIT_USAGE;
-    }
     if (!settings.dump_mode) {
         write_message(join_failed_message("ranges are parts of a dump (d)"));
         return EXIT_USAGE;
@@ -145,6 +219,19 @@ int join_ranges(const Settings& settings, const std::string& file_name) {
     }
 
     ScanOutputs outputs(settings);
+    if (settings.text_mode) {
+        int status = join_text(settings, parts, input, file_name, outputs);
+        platform::close_file(input);
+        outputs.files.close_all();
+        outputs.out.flush();
+        if (outputs.files.any_failed()) status = EXIT_IO_ERROR;
+        if (outputs.out.failed()) {
+            if (outputs.out.status() != platform::WriteStatus::closed_pipe)
+                write_message(cannot_write_stdout_message());
+            status = EXIT_IO_ERROR;
+        }
+        return status;
+    }
     const std::uint32_t min_length = settings.min_length != 0 ? settings.min_length : MIN_RUN;
     std::unique_ptr<FastEngine> engine =
         settings.multi_file_mode

@@ -7,6 +7,7 @@
 #include "app/output_options.h"
 #include "app/program.h"
 #include "app/scan_outputs.h"
+#include "app/text_range.h"
 #include "engine/fast_engine.h"
 #include "engine/seam_record.h"
 #include "engine/stepped_records.h"
@@ -43,12 +44,14 @@ class CountedBlocks final : public BlockSink {
 };
 
 // Notes, per record, the byte that made its first run in the range: the
-// join creates the files in that order.
+// join creates the files in that order. The text mode writes its strings in
+// an order of its own: there it notes how many strings came before.
 class FirstRuns final : public FileRunSink {
   public:
-    explicit FirstRuns(FileRunSink& to) : to_(to) {}
+    FirstRuns(FileRunSink& to, bool in_write_order) : to_(to), in_write_order_(in_write_order) {}
     void open_run(const RunText& run) override {
-        first_.emplace(run.record, run.last_byte);
+        first_.emplace(run.record, in_write_order_ ? written_ : run.last_byte);
+        ++written_;
         to_.open_run(run);
     }
     void extend_run(int record, const char16_t* chars, std::size_t count,
@@ -62,6 +65,8 @@ class FirstRuns final : public FileRunSink {
 
   private:
     FileRunSink& to_;
+    bool in_write_order_;
+    std::uint64_t written_ = 0;
     std::map<int, std::uint64_t> first_;
 };
 
@@ -103,14 +108,82 @@ class StopWhenOutputFails final : public ScanStop {
     const OutputBuffer& out_;
 };
 
+// The text mode: starts the engine new at batch ends further back while a
+// run or an undecided piece begins about where the reading began (it may
+// have begun before), then writes from the batch end before the range's
+// start to the one before its end.
+bool scan_text_range(const Settings& settings, platform::File input, std::uint64_t file_end,
+                     std::uint64_t start, std::uint64_t end, CountedBlocks& out, FirstRuns& files,
+                     ScanStop& stop, SeamRecord& seam) {
+    const std::vector<int> records = stepped_records(settings.selected);
+    const text::TextOptions options = *text_options_of(settings);
+    const TextRangeSpan span = text_range_span(start, end, file_end);
+    constexpr std::uint64_t BATCH = text::TextEngine::BATCH;
+    const auto new_engine = [&] {
+        return settings.multi_file_mode
+                   ? std::make_unique<text::TextEngine>(records, options, files, settings.threads)
+                   : std::make_unique<text::TextEngine>(records, options, out, settings.threads);
+    };
+    std::unique_ptr<text::TextEngine> engine = span.first == 0 ? new_engine() : nullptr;
+    SeamRecord::Text t;
+    bool read_ok = true;
+    if (span.first > 0) {
+        const WarmUp sizes = warm_up_sizes();
+        for (std::uint64_t warm_up = (sizes.first + BATCH - 1) / BATCH * BATCH;; warm_up *= 8) {
+            t.warm_from = span.first > warm_up ? span.first - warm_up : 0;
+            engine = new_engine();
+            engine->set_silent(true);
+            read_ok = scan_stream_span(input, t.warm_from, span.first, *engine);
+            if (!read_ok || t.warm_from == 0 || warm_up >= sizes.most ||
+                engine->held_from() > t.warm_from + 4 * MAX_SEQUENCE_LENGTH)
+                break;
+        }
+        engine->set_silent(false);
+    }
+    t.start_digest = engine->state_digest();
+    if (read_ok) read_ok = scan_stream_span(input, span.first, span.stop, *engine, &stop);
+    if (span.finishes)
+        engine->finish();
+    else
+        t.end_digest = engine->state_digest();
+    seam.text = t;
+    seam.output_bytes = out.bytes();
+    seam.files = files.firsts();
+    return read_ok;
+}
+
+// The messages, the seam record and the exit status of a range's scan.
+int finish_range(const Settings& settings, const std::string& file_name, const SeamRecord& seam,
+                 ScanOutputs& outputs, bool read_ok) {
+    int status = EXIT_OK;
+    if (!read_ok) {
+        write_message(cannot_read_message(platform::message_text(file_name)));
+        status = EXIT_IO_ERROR;
+    }
+    if (!settings.seam_file.empty()) {
+        const std::string text = format_seam(seam);
+        const platform::File f =
+            platform::create_output(utf16_of_utf8<char16_t>(settings.seam_file));
+        const bool ok = f.valid() && platform::write_file(f, text.data(), text.size()) ==
+                                         platform::WriteStatus::ok;
+        if (f.valid()) platform::close_file(f);
+        if (!ok) {
+            write_message(cannot_write_file_message(platform::message_text(settings.seam_file)));
+            status = EXIT_IO_ERROR;
+        }
+    }
+    if (outputs.files.any_failed()) status = EXIT_IO_ERROR;
+    if (outputs.out.failed()) {
+        if (outputs.out.status() != platform::WriteStatus::closed_pipe)
+            write_message(cannot_write_stdout_message());
+        status = EXIT_IO_ERROR;
+    }
+    return status;
+}
+
 }  // namespace
 
 int scan_range(const Settings& settings, const std::string& file_name) {
-    if (settings.text_mode) {
-        write_message(
-            range_failed_message("the text mode (--text, --best) does not work in ranges yet"));
-        return EXIT_USAGE;
-    }
     if (!settings.dump_mode) {
         write_message(range_failed_message("ranges are parts of a dump (d)"));
         return EXIT_USAGE;
@@ -138,21 +211,30 @@ int scan_range(const Settings& settings, const std::string& file_name) {
 
     ScanOutputs outputs(settings);
     CountedBlocks counted(outputs.block_sink);
-    FirstRuns first_runs(outputs.files);
+    FirstRuns first_runs(outputs.files, settings.text_mode);
     const std::vector<int> records = stepped_records(settings.selected);
-    const std::uint32_t min_length = settings.min_length != 0 ? settings.min_length : MIN_RUN;
-    std::unique_ptr<FastEngine> engine =
-        settings.multi_file_mode
-            ? std::make_unique<FastEngine>(records, first_runs, settings.threads, min_length)
-            : std::make_unique<FastEngine>(records, counted, settings.threads, min_length);
 
     SeamRecord seam;
     seam.options = output_options_text(settings, records);
     seam.file_size = file_end;
     seam.start = start;
     seam.end = end;
-    const std::vector<LaneState> fresh = engine->lane_states();
+    StopWhenOutputFails stop(outputs.out);
     bool read_ok = true;
+    if (settings.text_mode) {
+        read_ok =
+            scan_text_range(settings, input, file_end, start, end, counted, first_runs, stop, seam);
+        platform::close_file(input);
+        outputs.files.close_all();
+        outputs.out.flush();
+        return finish_range(settings, file_name, seam, outputs, read_ok);
+    }
+    const std::uint32_t min_length = settings.min_length != 0 ? settings.min_length : MIN_RUN;
+    std::unique_ptr<FastEngine> engine =
+        settings.multi_file_mode
+            ? std::make_unique<FastEngine>(records, first_runs, settings.threads, min_length)
+            : std::make_unique<FastEngine>(records, counted, settings.threads, min_length);
+    const std::vector<LaneState> fresh = engine->lane_states();
     if (start == 0) {
         seam.start_states = fresh;
     } else {
@@ -171,7 +253,6 @@ int scan_range(const Settings& settings, const std::string& file_name) {
         engine->set_silent(false);
         engine->forget_first_chars();
     }
-    StopWhenOutputFails stop(outputs.out);
     // The lead-in belongs to the range at the file's start.
     const std::uint64_t spacing = checkpoint_spacing(end - start);
     for (std::uint64_t at = start; read_ok && at < end && !stop.should_stop();) {
@@ -196,31 +277,7 @@ int scan_range(const Settings& settings, const std::string& file_name) {
     seam.files = first_runs.firsts();
     outputs.files.close_all();
     outputs.out.flush();
-
-    int status = EXIT_OK;
-    if (!read_ok) {
-        write_message(cannot_read_message(platform::message_text(file_name)));
-        status = EXIT_IO_ERROR;
-    }
-    if (!settings.seam_file.empty()) {
-        const std::string text = format_seam(seam);
-        const platform::File f =
-            platform::create_output(utf16_of_utf8<char16_t>(settings.seam_file));
-        const bool ok = f.valid() && platform::write_file(f, text.data(), text.size()) ==
-                                         platform::WriteStatus::ok;
-        if (f.valid()) platform::close_file(f);
-        if (!ok) {
-            write_message(cannot_write_file_message(platform::message_text(settings.seam_file)));
-            status = EXIT_IO_ERROR;
-        }
-    }
-    if (outputs.files.any_failed()) status = EXIT_IO_ERROR;
-    if (outputs.out.failed()) {
-        if (outputs.out.status() != platform::WriteStatus::closed_pipe)
-            write_message(cannot_write_stdout_message());
-        status = EXIT_IO_ERROR;
-    }
-    return status;
+    return finish_range(settings, file_name, seam, outputs, read_ok);
 }
 
 }  // namespace velmorat

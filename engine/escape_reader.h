@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "engine/state_digest.h"
+
 namespace velmorat {
 
 struct EscapeSequence {
@@ -58,6 +60,14 @@ class EscapeReader {
     }
 
     std::span<const std::uint8_t> taken() const { return {bytes_.data(), count_}; }
+
+    void add_state(StateDigest& digest) const {
+        digest.add(active_);
+        if (!active_) return;
+        digest.add(escape_position_);
+        digest.add(count_);
+        for (std::size_t i = 0; i < count_; ++i) digest.add(bytes_[i]);
+    }
 
   private:
     std::span<const EscapeSequence> known_;

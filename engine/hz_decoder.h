@@ -15,6 +15,13 @@ class HzDecoder final : public StreamDecoder {
     void feed(const std::uint8_t* bytes, std::size_t n, std::uint64_t position_of_first,
               CharOut& out) override;
     void reset() override;
+    void add_state(StateDigest& digest) const override {
+        digest.add(started_);
+        digest.add(in_gb_);
+        digest.add(tilde_);
+        digest.add(lead_);
+        digest.add(start_);
+    }
 
   private:
     void take(std::uint8_t b, std::uint64_t at, CharBatch& batch);

@@ -22,6 +22,12 @@ class Iso2022CnDecoder final : public Iso2022Decoder<Iso2022CnDecoder> {
     bool apply_escape(int meaning);
     void interrupt(std::uint64_t at);
     void reset_shifts();
+    void add_shifts(StateDigest& digest) const {
+        digest.add(g1_ == nullptr ? 0 : g1_ == &gb_2312_ ? 1 : g1_ == &cns_plane_1_ ? 2 : 3);
+        digest.add(g2_designated_);
+        digest.add(shifted_out_);
+        digest.add(single_shift_);
+    }
     void cancel_single_shift(std::uint64_t at);
 
     const DoubleByteSet& gb_2312_;

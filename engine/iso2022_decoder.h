@@ -71,6 +71,13 @@ class Iso2022Decoder : public StreamDecoder {
         batch.flush();
     }
 
+    void add_state(StateDigest& digest) const final {
+        digest.add(started_);
+        digest.add(lead_);
+        digest.add(start_);
+        escape_.add_state(digest);
+        self().add_shifts(digest);
+    }
     void reset() final {
         started_ = false;
         lead_ = 0;

@@ -20,6 +20,10 @@ class Iso2022JpDecoder final : public Iso2022Decoder<Iso2022JpDecoder> {
     void take_byte(std::uint8_t b, std::uint64_t at, CharBatch& batch);
     bool apply_escape(int meaning);
     void reset_shifts();
+    void add_shifts(StateDigest& digest) const {
+        digest.add(static_cast<std::uint64_t>(g0_));
+        digest.add(shifted_out_);
+    }
 
     const DoubleByteSet& jis_x_0208_;
     const DoubleByteSet& jis_x_0212_;

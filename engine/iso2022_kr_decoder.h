@@ -18,6 +18,10 @@ class Iso2022KrDecoder final : public Iso2022Decoder<Iso2022KrDecoder> {
     void take_byte(std::uint8_t b, std::uint64_t at, CharBatch& batch);
     bool apply_escape(int meaning);
     void reset_shifts();
+    void add_shifts(StateDigest& digest) const {
+        digest.add(designated_);
+        digest.add(shifted_out_);
+    }
 
     const DoubleByteSet& ks_x_1001_;
     bool designated_ = false;  // the designation holds for the rest of the text

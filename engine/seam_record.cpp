@@ -150,6 +150,15 @@ std::string format_seam(const SeamRecord& seam) {
         out += c.in_use;
         out += '\n';
     }
+    if (seam.text) {
+        out += "text ";
+        append_number(out, seam.text->warm_from);
+        out += ' ';
+        append_number(out, seam.text->start_digest);
+        out += ' ';
+        append_number(out, seam.text->end_digest);
+        out += '\n';
+    }
     return out;
 }
 
@@ -192,6 +201,13 @@ std::optional<SeamRecord> parse_seam(std::string_view text) {
             return std::nullopt;
         c.in_use = std::string(lanes);
         seam.checkpoints.push_back(c);
+    }
+    if (in.line(l)) {
+        SeamRecord::Text t;
+        if (!Reader::word(l, w) || w != "text" || !Reader::number(l, t.warm_from) ||
+            !Reader::number(l, t.start_digest) || !Reader::number(l, t.end_digest) || !l.empty())
+            return std::nullopt;
+        seam.text = t;
     }
     if (in.line(l)) return std::nullopt;
     return seam;

@@ -15,6 +15,7 @@
 //   checkpoints <count>, then per checkpoint "<file offset> <output bytes
 //     before it> <digest of the lanes' states there> <lanes that have had a
 //     character in the range, in hexadecimal>"
+//   text <warm-from> <start digest> <end digest>, in the text mode only
 //
 // A lane's line: row node deep in-use first-char length last-end first-byte
 // continues written, then its run's characters in hexadecimal (or "-").
@@ -51,6 +52,17 @@ struct SeamRecord {
         bool operator==(const Checkpoint&) const = default;
     };
     std::vector<Checkpoint> checkpoints;
+    // The text mode decides at the ends of its batches: a range writes what
+    // is decided at the batch ends inside it, having read from warm_from
+    // (a batch end: the engine there as new) to the last batch end at or
+    // before its start, where its engine's state had start_digest; at the
+    // last batch end at or before its end the state had end_digest.
+    struct Text {
+        std::uint64_t warm_from = 0;  // stream position
+        std::uint64_t start_digest = 0, end_digest = 0;
+        bool operator==(const Text&) const = default;
+    };
+    std::optional<Text> text;
 };
 
 std::string format_seam(const SeamRecord& seam);

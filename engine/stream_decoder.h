@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/decoded_char.h"
+#include "engine/state_digest.h"
 
 namespace velmorat {
 
@@ -35,6 +36,10 @@ class StreamDecoder {
 
     // The state of a new stream; whatever is pending is dropped.
     virtual void reset() = 0;
+
+    // Adds everything that shapes what the next bytes decode to: a scan
+    // started elsewhere is in the same state when it adds the same.
+    virtual void add_state(StateDigest& digest) const = 0;
 
   private:
     std::string_view name_;

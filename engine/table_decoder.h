@@ -18,6 +18,11 @@ class TableDecoder final : public StreamDecoder {
     void feed(const std::uint8_t* bytes, std::size_t n, std::uint64_t position_of_first,
               CharOut& out) override;
     void reset() override;
+    void add_state(StateDigest& digest) const override {
+        digest.add(row_);
+        digest.add(deep_);
+        if (deep_) digest.add(node_);
+    }
 
   private:
     FastTable table_;

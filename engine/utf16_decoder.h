@@ -23,6 +23,14 @@ class Utf16Decoder final : public StreamDecoder {
     void feed(const std::uint8_t* bytes, std::size_t n, std::uint64_t position_of_first,
               CharOut& out) override;
     void reset() override;
+    void add_state(StateDigest& digest) const override {
+        digest.add(has_byte_);
+        if (has_byte_) digest.add(byte_);
+        digest.add(has_high_);
+        if (!has_high_) return;
+        digest.add(high_);
+        digest.add(high_at_);
+    }
 
   private:
     template <ByteOrder ORDER>

@@ -16,6 +16,27 @@ class Utf7Decoder final : public StreamDecoder {
               CharOut& out) override;
     void finish(CharOut& out) override;
     void reset() override;
+    // What a run left behind once it closed shapes nothing to come.
+    void add_state(StateDigest& digest) const override {
+        digest.add(started_);
+        digest.add(start_);
+        digest.add(shifted_);
+        if (!shifted_) return;
+        digest.add(run_has_data_);
+        digest.add(bits_);
+        digest.add(bit_count_);
+        digest.add(has_high_);
+        if (has_high_) {
+            digest.add(high_);
+            digest.add(high_first_);
+        }
+        digest.add(has_held_);
+        if (has_held_) {
+            digest.add(held_.first_byte);
+            digest.add(held_.last_byte);
+            digest.add(held_.code_point);
+        }
+    }
 
   private:
     void take(std::uint8_t b, std::uint64_t at, CharBatch& batch);

@@ -6,6 +6,7 @@
 // longest open run.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,16 @@ class Arbiter {
     void decide_all(std::vector<TextPiece>& out) { decide_before(UINT64_MAX, out); }
 
     std::size_t waiting() const { return waiting_.size(); }
+    void add_state(StateDigest& digest) const {
+        digest.add(waiting_.size());
+        for (const TextPiece& p : waiting_) add_piece(digest, p);
+    }
+    // Where the first piece that waits begins; UINT64_MAX without one.
+    std::uint64_t waiting_from() const {
+        std::uint64_t from = UINT64_MAX;
+        for (const TextPiece& p : waiting_) from = std::min(from, p.first_byte);
+        return from;
+    }
 
   private:
     std::vector<TextPiece> waiting_;

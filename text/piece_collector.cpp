@@ -43,6 +43,7 @@ void PieceCollector::take(const DecodedChar* chars, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const DecodedChar& c = chars[i];
         if (!run_.empty() && c.first_byte != run_.back().last_byte + 1) end_run();
+        if (run_.empty()) run_began_ = c.first_byte;
         run_.push_back(c);
         if (run_.size() == JUDGE_WINDOW) {
             judge(JUDGE_WINDOW - WINDOW_OVERLAP);

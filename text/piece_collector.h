@@ -40,7 +40,22 @@ class PieceCollector final : public CharOut {
         return run_.empty() ? UINT64_MAX : run_.front().first_byte;
     }
 
+    // Where the open run's first character began, windows judged before
+    // included. UINT64_MAX without one.
+    std::uint64_t open_run_began() const { return run_.empty() ? UINT64_MAX : run_began_; }
+
     std::vector<TextPiece>& pieces() { return pieces_; }
+
+    void add_state(StateDigest& digest) const {
+        digest.add(run_.size());
+        for (const DecodedChar& c : run_) {
+            digest.add(c.first_byte);
+            digest.add(c.last_byte);
+            digest.add(c.code_point);
+        }
+        digest.add(pieces_.size());
+        for (const TextPiece& p : pieces_) add_piece(digest, p);
+    }
 
   private:
     // Judges run_[0..n) and keeps the pieces ending before `keep_end`.
@@ -51,6 +66,7 @@ class PieceCollector final : public CharOut {
     std::size_t min_length_;
     std::optional<LanguageSet> writes_;  // the languages its code page writes
     std::vector<DecodedChar> run_;
+    std::uint64_t run_began_ = 0;
     std::u32string chars_;  // scratch: the run's code points
     std::vector<JudgedPiece> judged_;
     std::vector<TextPiece> pieces_;

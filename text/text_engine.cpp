@@ -12,8 +12,6 @@
 namespace velmorat::text {
 namespace {
 
-constexpr std::size_t BATCH = 1 << 18;
-
 // How far past a run's last byte a character that continues it may still
 // end: the longest table sequence, or escape and shift bytes before a
 // character of a stateful decoder.
@@ -32,6 +30,7 @@ struct TextEngine::State {
     InputBatch batch{BATCH};
     Arbiter arbiter;
     std::vector<TextPiece> ready;  // in output order
+    bool silent = false;
 
     State(const TextOptions& o, BlockSink* b, FileRunSink* f, unsigned t)
         : options(o), blocks(b), files(f), threads(t) {}
@@ -74,6 +73,26 @@ TextEngine::TextEngine(const std::vector<int>& records, const TextOptions& optio
 TextEngine::~TextEngine() = default;
 
 std::size_t TextEngine::waiting() const { return state_->arbiter.waiting(); }
+
+void TextEngine::set_silent(bool silent) { state_->silent = silent; }
+
+std::uint64_t TextEngine::state_digest() const {
+    const State& s = *state_;
+    StateDigest digest;
+    for (std::size_t d = 0; d < s.decoders.size(); ++d) {
+        s.decoders[d].decoder->add_state(digest);
+        s.collectors[d].add_state(digest);
+    }
+    s.arbiter.add_state(digest);
+    return digest.value();
+}
+
+std::uint64_t TextEngine::held_from() const {
+    const State& s = *state_;
+    std::uint64_t from = s.arbiter.waiting_from();
+    for (const PieceCollector& c : s.collectors) from = std::min(from, c.open_run_began());
+    return from;
+}
 
 void TextEngine::scan(const std::uint8_t* bytes, std::size_t count, std::uint64_t position) {
     State& s = *state_;
@@ -120,7 +139,8 @@ void TextEngine::hand_out(std::uint64_t frontier) {
                              return a.first_byte != b.first_byte ? a.first_byte < b.first_byte
                                                                  : a.decoder < b.decoder;
                          });
-    for (const TextPiece& p : s.ready) s.write(p);
+    if (!s.silent)
+        for (const TextPiece& p : s.ready) s.write(p);
     s.ready.clear();
 }
 

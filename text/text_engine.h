@@ -29,6 +29,20 @@ class TextEngine final : public ScanEngine {
     // Pieces the arbiter holds, for the tests of its bound.
     std::size_t waiting() const;
 
+    // For the scans of byte ranges. The engine decides what it can at the
+    // end of each batch of BATCH bytes (stream positions from 0), and only
+    // there does the state depend on nothing but the bytes read so far: a
+    // range begins and ends at such ends.
+    static constexpr std::size_t BATCH = 1 << 18;
+    // What is decided while silent is dropped (it belongs to another range).
+    void set_silent(bool silent);
+    // Between batches: the digest of every decoder's, collector's and the
+    // arbiter's state.
+    std::uint64_t state_digest() const;
+    // Between batches: where the earliest run still open or piece still
+    // undecided begins; UINT64_MAX without one.
+    std::uint64_t held_from() const;
+
   private:
     TextEngine(const std::vector<int>& records, const TextOptions& options, BlockSink* blocks,
                FileRunSink* files, unsigned threads);

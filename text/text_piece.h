@@ -1,9 +1,12 @@
 // One string the text mode keeps: a judged piece of one decoder's run.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/state_digest.h"
 
 namespace velmorat::text {
 
@@ -16,5 +19,17 @@ struct TextPiece {
     double score;
     std::vector<int> also;  // other encodings that read the same bytes as the same text
 };
+
+inline void add_piece(StateDigest& digest, const TextPiece& p) {
+    digest.add(static_cast<std::uint64_t>(p.encoding));
+    digest.add(static_cast<std::uint64_t>(p.decoder));
+    digest.add(p.first_byte);
+    digest.add(p.last_byte);
+    digest.add(p.text.size());
+    for (const char16_t unit : p.text) digest.add(unit);
+    digest.add(std::bit_cast<std::uint64_t>(p.score));
+    digest.add(p.also.size());
+    for (const int e : p.also) digest.add(static_cast<std::uint64_t>(e));
+}
 
 }  // namespace velmorat::text

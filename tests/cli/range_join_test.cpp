@@ -106,6 +106,60 @@ TEST(RangeJoin, GnuParallelRangesJoinIntoTheSingleRun) {
     }
 }
 
+// The text mode decides its strings at the ends of its batches, each by the
+// range that holds the batch's last byte: the parts make the whole as they
+// are where each range's own warm-up reached the single run's states, and
+// through the join's scans again where none was allowed.
+TEST(RangeJoin, GnuParallelTextRangesJoinIntoTheSingleRun) {
+    if (!have_parallel()) GTEST_SKIP() << "GNU parallel is not installed";
+    TempDir dir;
+    dir.write("image.bin", seam_fixture((1 << 19) + 1));
+    const std::string exe = quoted(VELMORAT_EXE);
+    for (const std::string warm_up : {"", "VELMORAT_RANGE_WARM_UP=0 "}) {
+        for (const std::vector<std::string>& options :
+             {std::vector<std::string>{"--text", "-qds", selection()},
+              std::vector<std::string>{"--text", "-qdjo", selection()},
+              std::vector<std::string>{"--best", "-qdsou", selection()},
+              std::vector<std::string>{"--best", "-qdj", selection(), "--min-length=3"},
+              std::vector<std::string>{"--best", "-qdmu", selection()},
+              std::vector<std::string>{"--text", "-qdmo", selection()}}) {
+            const std::string opts = words(options);
+            SCOPED_TRACE(warm_up + opts);
+            fs::remove_all(dir.path() / "run");
+            fs::create_directories(dir.path() / "run");
+            const fs::path run = dir.path() / "run";
+            if (options[1].find('m') != std::string::npos) {
+                fs::create_directories(run / "whole");
+                fs::create_directories(run / "joined");
+                run_shell(run / "whole", exe + opts + " ../../image.bin > ../whole.out");
+                run_shell(run, exe + " --plan=8 ../image.bin | " + warm_up +
+                                   "parallel -j 4 \"mkdir part{#} && cd part{#} && " + exe +
+                                   " --threads=1 --range={} --seam=../part{#}.seam" + opts +
+                                   " ../../image.bin > ../list{#}\"");
+                run_shell(run / "joined",
+                          exe + " --join=../part" + opts + " ../../image.bin > ../joined.out");
+                EXPECT_TRUE(tree(run / "joined") == tree(run / "whole"));
+                EXPECT_GT(tree(run / "whole").size(), 4u);
+                EXPECT_TRUE(read_file_bytes(run / "joined.out") ==
+                            read_file_bytes(run / "whole.out"));
+                continue;
+            }
+            run_shell(run, exe + opts + " ../image.bin > whole");
+            run_shell(run, exe + " --plan=8 ../image.bin | " + warm_up + "parallel -j 4 \"" + exe +
+                               " --threads=1 --range={} --seam=part{#}.seam" + opts +
+                               " ../image.bin > part{#}\"");
+            run_shell(run, exe + " --join=part" + opts + " ../image.bin > joined");
+            const std::string whole = read_file_bytes(run / "whole");
+            EXPECT_TRUE(read_file_bytes(run / "joined") == whole);
+            EXPECT_GT(whole.size(), 10000u);
+            std::string parts;
+            for (int k = 1; k <= 8; ++k)
+                parts += read_file_bytes(run / ("part" + std::to_string(k)));
+            EXPECT_EQ(parts == whole, warm_up.empty());
+        }
+    }
+}
+
 TEST(RangeJoin, RefusesPartsThatDoNotMakeTheWhole) {
     TempDir dir;
     dir.write("f", std::string(5000, 'a') + "\x01" + std::string(5000, 'b'));
@@ -132,14 +186,8 @@ TEST(RangeJoin, RefusesPartsThatDoNotMakeTheWhole) {
         EXPECT_EQ(r.out, "");
     }
     for (const Case& c : {
-             Case{{"--best", "-qds8", "--range=0:10", "f"},
-                  range_failed_message(
-                      "the text mode (--text, --best) does not work in ranges yet")},
              Case{{"-qps8", "--range=0:10", "f"},
                   range_failed_message("ranges are parts of a dump (d)")},
-             Case{
-                 {"--text", "-qds8", "--join=p", "f"},
-                 join_failed_message("the text mode (--text, --best) does not work in ranges yet")},
          }) {
         const RunResult r = run(c.args);
         EXPECT_EQ(r.status, 2) << c.args[0];

@@ -49,14 +49,27 @@ bool same_record(const SeamRecord& a, const SeamRecord& b) {
     return a.options == b.options && a.file_size == b.file_size && a.start == b.start &&
            a.end == b.end && a.output_bytes == b.output_bytes &&
            same_lanes(a.start_states, b.start_states) && same_lanes(a.end_states, b.end_states) &&
-           a.files == b.files && a.checkpoints == b.checkpoints;
+           a.files == b.files && a.checkpoints == b.checkpoints && a.text == b.text;
+}
+
+// The text mode's: no lanes, the digests of its engine.
+SeamRecord text_sample() {
+    SeamRecord seam;
+    seam.options = "j best min=0 records=23,134";
+    seam.file_size = 1 << 22;
+    seam.start = 1 << 20;
+    seam.end = 1 << 21;
+    seam.output_bytes = 4321;
+    seam.text = SeamRecord::Text{1 << 18, 0xFFFFFFFFFFFFFFFFu, 0};
+    return seam;
 }
 
 TEST(SeamRecord, ReadsBackWhatItWrote) {
-    const SeamRecord seam = sample();
-    const std::optional<SeamRecord> back = parse_seam(format_seam(seam));
-    ASSERT_TRUE(back);
-    EXPECT_TRUE(same_record(*back, seam));
+    for (const SeamRecord& seam : {sample(), text_sample()}) {
+        const std::optional<SeamRecord> back = parse_seam(format_seam(seam));
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(same_record(*back, seam));
+    }
 }
 
 TEST(SeamRecord, RefusesDamagedRecords) {
@@ -88,7 +101,15 @@ TEST(SeamRecord, RefusesDamagedRecords) {
         s.replace(s.find("6000 100 7 3"), 12, wrong);
         bad.push_back(s);
     }
-    for (const std::string& text : bad) EXPECT_FALSE(parse_seam(text)) << text;
+    const std::string text = format_seam(text_sample());
+    for (const char* wrong : {"text 262144 18446744073709551615", "text 262144 1 2 3",
+                              "text 262144 1x 0", "texts 262144 1 0"}) {
+        std::string s = text;
+        s.replace(s.find("text 262144"), s.size() - s.find("text 262144") - 1, wrong);
+        bad.push_back(s);
+    }
+    bad.push_back(text + "text 0 0 0\n");
+    for (const std::string& t : bad) EXPECT_FALSE(parse_seam(t)) << t;
 }
 
 TEST(LaneState, ComparesWalkAndRun) {
