@@ -1,5 +1,7 @@
 #include "text/judge.h"
 
+#include <algorithm>
+
 #include "tables/unicode_format.h"
 #include "text/char_info.h"
 #include "text/plausibility.h"
@@ -60,6 +62,11 @@ bool rare_east_asian(const CharInfo& c) {
     if (c.family == Family::han) return c.frequent == 0;
     if (c.family == Family::hangul) return !(c.frequent & FREQUENT_KSX_HANGUL);
     return false;
+}
+
+// The letters that plausibility weighs double.
+bool is_cjk(const CharInfo& c) {
+    return c.family == Family::han || c.family == Family::kana || c.family == Family::hangul;
 }
 
 bool letter_or_mark(const CharInfo& c) {
@@ -353,14 +360,24 @@ void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<Ju
     // Reused across the runs of a thread: no allocation once it has grown.
     thread_local std::vector<CharInfo> info;
     info.resize(chars.size());
-    for (std::size_t i = 0; i < chars.size(); ++i) info[i] = char_info(chars[i]);
+    char_infos(chars.data(), chars.size(), info.data());
     Judge judge{chars.data(), info.data(), min_length, out, chars.size()};
+    const std::size_t shortest = std::max<std::size_t>(1, min_length);
     std::size_t i = 0;
     while (i < chars.size()) {
         while (i < chars.size() && info[i].kind == CharKind::breaking) ++i;
         const std::size_t b = i;
-        while (i < chars.size() && info[i].kind != CharKind::breaking) ++i;
-        if (i > b) judge.segment(b, i);
+        std::size_t letters = 0, cjk = 0;
+        for (; i < chars.size() && info[i].kind != CharKind::breaking; ++i) {
+            if (info[i].kind != CharKind::letter) continue;
+            if (is_cjk(info[i]))
+                ++cjk;
+            else
+                ++letters;
+        }
+        // Most stretches of misread bytes are too short, or have too few
+        // letters for any piece of them to be kept: no need to judge them.
+        if (i - b >= shortest && evidence_factor(letters, cjk) >= KEEP_SCORE) judge.segment(b, i);
     }
 }
 
