@@ -5,6 +5,7 @@
 #include "tables/unicode_format.h"
 #include "text/char_info.h"
 #include "text/plausibility.h"
+#include "text/segment_memo.h"
 
 namespace velmorat::text {
 namespace {
@@ -359,6 +360,7 @@ struct Judge {
 void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<JudgedPiece>& out) {
     // Reused across the runs of a thread: no allocation once it has grown.
     thread_local std::vector<CharInfo> info;
+    thread_local SegmentMemo memo;
     info.resize(chars.size());
     char_infos(chars.data(), chars.size(), info.data());
     Judge judge{chars.data(), info.data(), min_length, out, chars.size()};
@@ -368,7 +370,9 @@ void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<Ju
         while (i < chars.size() && info[i].kind == CharKind::breaking) ++i;
         const std::size_t b = i;
         std::size_t letters = 0, cjk = 0;
+        std::uint8_t ascii = ASCII;
         for (; i < chars.size() && info[i].kind != CharKind::breaking; ++i) {
+            ascii &= info[i].flags;
             if (info[i].kind != CharKind::letter) continue;
             if (is_cjk(info[i]))
                 ++cjk;
@@ -377,7 +381,27 @@ void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<Ju
         }
         // Most stretches of misread bytes are too short, or have too few
         // letters for any piece of them to be kept: no need to judge them.
-        if (i - b >= shortest && evidence_factor(letters, cjk) >= KEEP_SCORE) judge.segment(b, i);
+        if (i - b < shortest || evidence_factor(letters, cjk) < KEEP_SCORE) continue;
+        // Only ASCII is read alike by most code pages; misread bytes are
+        // rarely read alike by two.
+        if (!ascii || i - b > SegmentMemo::LONGEST) {
+            judge.segment(b, i);
+            continue;
+        }
+        const StretchKey key{chars.data() + b, i - b, min_length,
+                             b > 0 && !is_terminator(chars[b - 1]),
+                             i < chars.size() && !is_terminator(chars[i])};
+        if (const std::vector<JudgedPiece>* held = memo.find(key)) {
+            for (JudgedPiece p : *held) {
+                p.begin += b;
+                p.end += b;
+                out.push_back(p);
+            }
+            continue;
+        }
+        const std::size_t first = out.size();
+        judge.segment(b, i);
+        memo.keep(key, out.data() + first, out.size() - first, b);
     }
 }
 
