@@ -32,6 +32,11 @@ struct TextEngine::State {
     InputBatch batch{BATCH};
     Arbiter arbiter;
     std::vector<TextPiece> ready;  // in output order
+    // The pieces of the batch before, per collector, handed out while the
+    // workers decode the next one; and how far that batch let them go.
+    std::vector<std::vector<TextPiece>> handed;
+    std::uint64_t handed_frontier = 0;
+    bool handing = false;
 
     State(const TextOptions& o, BlockSink* b, FileRunSink* f, unsigned t)
         : options(o), blocks(b), files(f), threads(t) {}
@@ -88,29 +93,52 @@ void TextEngine::process_batch() {
     const std::uint64_t pos0 = s.batch.position();
     const std::uint64_t end = pos0 + n;
     WorkerPool& pool = s.workers(s.batch.is_full());
-    pool.run(s.decoders.size(), [&](std::size_t d) {
-        s.decoders[d].decoder->feed(b, n, pos0, s.collectors[d]);
-        if (end > CONTINUATION_REACH) s.collectors[d].end_run_before(end - CONTINUATION_REACH);
-    });
+    pool.run(
+        s.decoders.size(),
+        [&](std::size_t d) {
+            s.decoders[d].decoder->feed(b, n, pos0, s.collectors[d]);
+            if (end > CONTINUATION_REACH) s.collectors[d].end_run_before(end - CONTINUATION_REACH);
+        },
+        [this] { hand_out_handed(); });
     s.batch.clear();
     std::uint64_t frontier = end > CONTINUATION_REACH ? end - CONTINUATION_REACH : 0;
     for (const PieceCollector& c : s.collectors) frontier = std::min(frontier, c.open_run_start());
-    hand_out(frontier);
+    take_pieces(frontier);
+}
+
+// The collectors' pieces wait, in the order of the collectors, to be handed
+// out with the frontier they were found at.
+void TextEngine::take_pieces(std::uint64_t frontier) {
+    State& s = *state_;
+    s.handed.resize(s.collectors.size());
+    for (std::size_t d = 0; d < s.collectors.size(); ++d) {
+        s.handed[d].clear();
+        std::swap(s.handed[d], s.collectors[d].pieces());
+    }
+    s.handed_frontier = frontier;
+    s.handing = true;
+}
+
+void TextEngine::hand_out_handed() {
+    State& s = *state_;
+    if (!s.handing) return;
+    s.handing = false;
+    hand_out(s.handed, s.handed_frontier);
 }
 
 // The pieces the collectors finished go out: in --text as they are, in byte
 // order; in --best through the arbiter, which holds what may still change.
-void TextEngine::hand_out(std::uint64_t frontier) {
+void TextEngine::hand_out(std::vector<std::vector<TextPiece>>& pieces, std::uint64_t frontier) {
     State& s = *state_;
     s.ready.clear();
-    for (PieceCollector& c : s.collectors) {
-        for (TextPiece& p : c.pieces()) {
+    for (std::vector<TextPiece>& from : pieces) {
+        for (TextPiece& p : from) {
             if (s.options.best)
                 s.arbiter.add(std::move(p));
             else
                 s.ready.push_back(std::move(p));
         }
-        c.pieces().clear();
+        from.clear();
     }
     if (s.options.best)
         s.arbiter.decide_before(frontier, s.ready);
@@ -127,11 +155,13 @@ void TextEngine::hand_out(std::uint64_t frontier) {
 void TextEngine::finish() {
     State& s = *state_;
     process_batch();
+    hand_out_handed();
     for (std::size_t d = 0; d < s.decoders.size(); ++d) {
         s.decoders[d].decoder->finish(s.collectors[d]);
         s.collectors[d].end_run();
     }
-    hand_out(UINT64_MAX);
+    take_pieces(UINT64_MAX);
+    hand_out_handed();
 }
 
 }  // namespace velmorat::text

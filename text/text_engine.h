@@ -12,6 +12,7 @@
 #include "engine/file_run_sink.h"
 #include "engine/scan_engine.h"
 #include "text/text_options.h"
+#include "text/text_piece.h"
 
 namespace velmorat::text {
 
@@ -33,7 +34,9 @@ class TextEngine final : public ScanEngine {
     TextEngine(const std::vector<int>& records, const TextOptions& options, BlockSink* blocks,
                FileRunSink* files, unsigned threads);
     void process_batch();
-    void hand_out(std::uint64_t frontier);
+    void take_pieces(std::uint64_t frontier);
+    void hand_out_handed();
+    void hand_out(std::vector<std::vector<TextPiece>>& pieces, std::uint64_t frontier);
 
     struct State;
     std::unique_ptr<State> state_;
