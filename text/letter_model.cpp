@@ -47,6 +47,9 @@ struct Model {
     std::unordered_map<std::string, LanguageSet> written;  // by encoding
     std::unordered_map<std::uint64_t, char32_t> compositions;  // (letter << 21 | mark)
     std::unordered_map<char32_t, char32_t> folds;
+    // The folds as a flat table for the Basic Multilingual Plane, looked up
+    // for every letter of every piece.
+    std::vector<char32_t> bmp_folds;
 
     ScriptModel* find(Script s) {
         for (ScriptModel& m : scripts)
@@ -171,6 +174,10 @@ Model read_model() {
         }
     }
     for (ScriptModel& m : model.scripts) resolve_rows(m);
+    model.bmp_folds.resize(0x10000);
+    for (char32_t c = 0; c < 0x10000; ++c) model.bmp_folds[c] = c;
+    for (const auto& [upper, lower] : model.folds)
+        if (upper < 0x10000) model.bmp_folds[upper] = lower;
     return model;
 }
 
@@ -277,6 +284,7 @@ std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n) {
     sums.assign(languages, 0.0);
     std::size_t pairs = 0;
     const auto fold = [&](char32_t c) {
+        if (c < 0x10000) return m.bmp_folds[c];
         const auto it = m.folds.find(c);
         return it == m.folds.end() ? c : it->second;
     };
