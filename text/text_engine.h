@@ -2,7 +2,8 @@
 // encoding's decoder (text_decoders.h) reads each batch of input, on all
 // cores; its runs go through the judge, and the kept pieces go to the sink
 // as strings of their own, each with its score. With best, the arbiter
-// first chooses one string per byte range.
+// first chooses one string per byte range. A batch's pieces go out on the
+// calling thread while the workers decode the next batch.
 #pragma once
 
 #include <memory>
