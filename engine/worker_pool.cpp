@@ -1,5 +1,7 @@
 #include "engine/worker_pool.h"
 
+#include <exception>
+
 namespace velmorat {
 
 struct WorkerPool::Job {
@@ -87,19 +89,37 @@ void WorkerPool::work_loop() {
 }
 
 void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& task) {
-    if (count == 0) return;
+    run(count, task, [] {});
+}
+
+void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& task,
+                     const std::function<void()>& meanwhile) {
+    if (count == 0) {
+        meanwhile();
+        return;
+    }
     Job job{&task, count};
     if (threads_.empty() || count == 1) {
+        meanwhile();
         take_tasks(job);
         return;
     }
     job_.store(&job);
     epoch_.fetch_add(1);
     wake_sleepers();
+    // The job lives in this frame: it must be done before a failure of the
+    // caller's own work leaves it.
+    std::exception_ptr failure;
+    try {
+        meanwhile();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     take_tasks(job);
     sleep_until([&] { return job.finished.load() == count; });
     job_.store(nullptr);
     sleep_until([&] { return inside_.load() == 0; });
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace velmorat

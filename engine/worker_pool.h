@@ -32,6 +32,10 @@ class WorkerPool {
     // Runs task(i) exactly once for every i in [0, count), in any order and
     // on any thread; returns when all have returned.
     void run(std::size_t count, const std::function<void(std::size_t)>& task);
+    // The same, the caller first doing `meanwhile` while the workers start
+    // on the tasks: work of its own that overlaps the job.
+    void run(std::size_t count, const std::function<void(std::size_t)>& task,
+             const std::function<void()>& meanwhile);
 
     struct Job;
 

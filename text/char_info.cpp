@@ -212,21 +212,46 @@ CharInfo by_code_point(const std::vector<CharInfo>& infos, char32_t cp) {
     return info;
 }
 
+// Every code point of the Basic Multilingual Plane has its info ready: the
+// judge looks up each character of every decoder's runs.
+constexpr char32_t FLAT_END = 0x10000;
+
 struct InfoTables {
     std::vector<CharInfo> by_class = make_class_infos();
-    CharInfo ascii[0x80];
+    std::vector<CharInfo> flat;
     InfoTables() {
-        for (char32_t cp = 0; cp < 0x80; ++cp) ascii[cp] = by_code_point(by_class, cp);
+        flat.reserve(FLAT_END);
+        for (char32_t cp = 0; cp < FLAT_END; ++cp) {
+            const CharInfo& info = by_class[unicode_class_index(cp)];
+            flat.push_back(cp < 0x80 || info.by_code_point ? by_code_point(by_class, cp) : info);
+        }
+    }
+
+    CharInfo beyond_flat(char32_t cp) const {
+        const CharInfo& info = by_class[unicode_class_index(cp)];
+        return info.by_code_point ? by_code_point(by_class, cp) : info;
     }
 };
+
+const InfoTables& info_tables() {
+    static const InfoTables tables;
+    return tables;
+}
 
 }  // namespace
 
 CharInfo char_info(char32_t cp) {
-    static const InfoTables tables;
-    if (cp < 0x80) return tables.ascii[cp];
-    const CharInfo& info = tables.by_class[unicode_class_index(cp)];
-    return info.by_code_point ? by_code_point(tables.by_class, cp) : info;
+    const InfoTables& tables = info_tables();
+    return cp < FLAT_END ? tables.flat[cp] : tables.beyond_flat(cp);
+}
+
+void char_infos(const char32_t* chars, std::size_t n, CharInfo* out) {
+    const InfoTables& tables = info_tables();
+    const CharInfo* flat = tables.flat.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char32_t cp = chars[i];
+        out[i] = cp < FLAT_END ? flat[cp] : tables.beyond_flat(cp);
+    }
 }
 
 }  // namespace velmorat::text

@@ -2,6 +2,7 @@
 // class from the tables' character data.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace velmorat::text {
@@ -55,6 +56,8 @@ struct CharInfo {
 };
 
 CharInfo char_info(char32_t cp);
+// out[i] = char_info(chars[i]) for a whole run, from a flat table where it can.
+void char_infos(const char32_t* chars, std::size_t n, CharInfo* out);
 
 // Whether a SHARED letter or mark stands with a letter of `script`.
 bool used_with(const CharInfo& shared, std::uint8_t script);

@@ -1,8 +1,11 @@
 #include "text/judge.h"
 
+#include <algorithm>
+
 #include "tables/unicode_format.h"
 #include "text/char_info.h"
 #include "text/plausibility.h"
+#include "text/segment_memo.h"
 
 namespace velmorat::text {
 namespace {
@@ -60,6 +63,11 @@ bool rare_east_asian(const CharInfo& c) {
     if (c.family == Family::han) return c.frequent == 0;
     if (c.family == Family::hangul) return !(c.frequent & FREQUENT_KSX_HANGUL);
     return false;
+}
+
+// The letters that plausibility weighs double.
+bool is_cjk(const CharInfo& c) {
+    return c.family == Family::han || c.family == Family::kana || c.family == Family::hangul;
 }
 
 bool letter_or_mark(const CharInfo& c) {
@@ -358,15 +366,48 @@ struct Judge {
 void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<JudgedPiece>& out) {
     // Reused across the runs of a thread: no allocation once it has grown.
     thread_local std::vector<CharInfo> info;
+    thread_local SegmentMemo memo;
     info.resize(chars.size());
-    for (std::size_t i = 0; i < chars.size(); ++i) info[i] = char_info(chars[i]);
+    char_infos(chars.data(), chars.size(), info.data());
     Judge judge{chars.data(), info.data(), min_length, out, chars.size()};
+    const std::size_t shortest = std::max<std::size_t>(1, min_length);
     std::size_t i = 0;
     while (i < chars.size()) {
         while (i < chars.size() && info[i].kind == CharKind::breaking) ++i;
         const std::size_t b = i;
-        while (i < chars.size() && info[i].kind != CharKind::breaking) ++i;
-        if (i > b) judge.segment(b, i);
+        std::size_t letters = 0, cjk = 0;
+        std::uint8_t ascii = ASCII;
+        for (; i < chars.size() && info[i].kind != CharKind::breaking; ++i) {
+            ascii &= info[i].flags;
+            if (info[i].kind != CharKind::letter) continue;
+            if (is_cjk(info[i]))
+                ++cjk;
+            else
+                ++letters;
+        }
+        // Most stretches of misread bytes are too short, or have too few
+        // letters for any piece of them to be kept: no need to judge them.
+        if (i - b < shortest || evidence_factor(letters, cjk) < KEEP_SCORE) continue;
+        // Only ASCII is read alike by most code pages; misread bytes are
+        // rarely read alike by two.
+        if (!ascii || i - b > SegmentMemo::LONGEST) {
+            judge.segment(b, i);
+            continue;
+        }
+        const StretchKey key{chars.data() + b, i - b, min_length,
+                             b > 0 && !is_terminator(chars[b - 1]),
+                             i < chars.size() && !is_terminator(chars[i])};
+        if (const std::vector<JudgedPiece>* held = memo.find(key)) {
+            for (JudgedPiece p : *held) {
+                p.begin += b;
+                p.end += b;
+                out.push_back(p);
+            }
+            continue;
+        }
+        const std::size_t first = out.size();
+        judge.segment(b, i);
+        memo.keep(key, out.data() + first, out.size() - first, b);
     }
 }
 

@@ -38,8 +38,45 @@ struct ScriptModel {
     // the pair, the cost of a letter outside the alphabet added); a letter's
     // row what any pair ending in it that is not listed scores.
     std::vector<float> unknown;  // a pair ending in a letter no language showed
+    // The pairs and letters again, in one open-addressed table for the
+    // lookups of every piece: keys as in pairs, a letter's with LETTER_KEY
+    // for its first letter; EMPTY_KEY marks a free slot.
+    std::vector<std::uint64_t> row_keys;
+    std::vector<std::size_t> row_offsets;
+    std::size_t row_mask = 0;
     std::size_t languages() const { return means.size(); }
 };
+
+constexpr std::uint64_t LETTER_KEY = 0x1FFFFF;
+constexpr std::uint64_t EMPTY_KEY = ~std::uint64_t{0};
+
+std::size_t row_slot(std::uint64_t key, std::size_t mask) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+void index_rows(ScriptModel& m) {
+    std::size_t size = 16;
+    while (size < 2 * (m.pairs.size() + m.letters.size())) size *= 2;
+    m.row_keys.assign(size, EMPTY_KEY);
+    m.row_offsets.assign(size, 0);
+    m.row_mask = size - 1;
+    const auto put = [&](std::uint64_t key, std::size_t at) {
+        std::size_t i = row_slot(key, m.row_mask);
+        while (m.row_keys[i] != EMPTY_KEY) i = (i + 1) & m.row_mask;
+        m.row_keys[i] = key;
+        m.row_offsets[i] = at;
+    };
+    for (const auto& [key, at] : m.pairs) put(key, at);
+    for (const auto& [b, at] : m.letters) put(LETTER_KEY << 21 | b, at);
+}
+
+// The row of a key, or nullptr.
+const float* find_row(const ScriptModel& m, std::uint64_t key) {
+    for (std::size_t i = row_slot(key, m.row_mask);; i = (i + 1) & m.row_mask) {
+        if (m.row_keys[i] == key) return &m.values[m.row_offsets[i]];
+        if (m.row_keys[i] == EMPTY_KEY) return nullptr;
+    }
+}
 
 struct Model {
     std::vector<ScriptModel> scripts;
@@ -47,6 +84,9 @@ struct Model {
     std::unordered_map<std::string, LanguageSet> written;  // by encoding
     std::unordered_map<std::uint64_t, char32_t> compositions;  // (letter << 21 | mark)
     std::unordered_map<char32_t, char32_t> folds;
+    // The folds as a flat table for the Basic Multilingual Plane, looked up
+    // for every letter of every piece.
+    std::vector<char32_t> bmp_folds;
 
     ScriptModel* find(Script s) {
         for (ScriptModel& m : scripts)
@@ -170,7 +210,14 @@ Model read_model() {
             read_values(line, *current);
         }
     }
-    for (ScriptModel& m : model.scripts) resolve_rows(m);
+    for (ScriptModel& m : model.scripts) {
+        resolve_rows(m);
+        index_rows(m);
+    }
+    model.bmp_folds.resize(0x10000);
+    for (char32_t c = 0; c < 0x10000; ++c) model.bmp_folds[c] = c;
+    for (const auto& [upper, lower] : model.folds)
+        if (upper < 0x10000) model.bmp_folds[upper] = lower;
     return model;
 }
 
@@ -288,6 +335,7 @@ std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n) {
     sums.assign(languages, 0.0);
     std::size_t pairs = 0;
     const auto fold = [&](char32_t c) {
+        if (c < 0x10000) return m.bmp_folds[c];
         const auto it = m.folds.find(c);
         return it == m.folds.end() ? c : it->second;
     };
@@ -296,11 +344,9 @@ std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n) {
     // of the little words of running text): the rows hold that cost.
     const auto add = [&](char32_t a, char32_t b) {
         ++pairs;
-        const float* row = sm->unknown.data();
-        if (const auto p = sm->pairs.find(std::uint64_t{a} << 21 | b); p != sm->pairs.end())
-            row = &sm->values[p->second];
-        else if (const auto l = sm->letters.find(b); l != sm->letters.end())
-            row = &sm->values[l->second];
+        const float* row = find_row(*sm, std::uint64_t{a} << 21 | b);
+        if (!row) row = find_row(*sm, LETTER_KEY << 21 | b);
+        if (!row) row = sm->unknown.data();
         for (std::size_t k = 0; k < languages; ++k) sums[k] += row[k];
     };
     const auto penalty = [&] {

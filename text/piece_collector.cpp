@@ -45,9 +45,11 @@ void PieceCollector::take(const DecodedChar* chars, std::size_t count) {
         if (!run_.empty() && c.first_byte != run_.back().last_byte + 1) end_run();
         if (run_.empty()) run_began_ = c.first_byte;
         run_.push_back(c);
+        chars_ += c.code_point;
         if (run_.size() == JUDGE_WINDOW) {
             judge(JUDGE_WINDOW - WINDOW_OVERLAP);
             run_.erase(run_.begin(), run_.end() - WINDOW_OVERLAP);
+            chars_.erase(0, chars_.size() - WINDOW_OVERLAP);
         }
     }
 }
@@ -59,11 +61,10 @@ void PieceCollector::end_run_before(std::uint64_t position) {
 void PieceCollector::end_run() {
     if (run_.size() >= min_length_) judge(run_.size());
     run_.clear();
+    chars_.clear();
 }
 
 void PieceCollector::judge(std::size_t keep_end) {
-    chars_.clear();
-    for (const DecodedChar& c : run_) chars_ += c.code_point;
     judged_.clear();
     judge_run(chars_, min_length_, judged_);
     for (const JudgedPiece& p : judged_) {

@@ -67,7 +67,7 @@ class PieceCollector final : public CharOut {
     std::optional<LanguageSet> writes_;  // the languages its code page writes
     std::vector<DecodedChar> run_;
     std::uint64_t run_began_ = 0;
-    std::u32string chars_;  // scratch: the run's code points
+    std::u32string chars_;  // the run's code points, for the judge
     std::vector<JudgedPiece> judged_;
     std::vector<TextPiece> pieces_;
 };

@@ -297,11 +297,14 @@ double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n, 
     score *= east_asian_factor(k);
     // The letter fit only ever lowers a score: pieces already out are spared it.
     if (score >= KEEP_SCORE) score *= letter_fit_factor(chars, n, language);
-    // A few characters say less than many.
-    const double evidence = static_cast<double>(k.letters - k.han - k.kana - k.hangul) +
-                            2.0 * static_cast<double>(k.han + k.kana + k.hangul);
-    score *= 0.3 + 0.7 * std::min(1.0, evidence / 13.0);
+    score *= evidence_factor(k.letters - k.han - k.kana - k.hangul, k.han + k.kana + k.hangul);
     return std::clamp(score, 0.0, 1.0);
+}
+
+double evidence_factor(std::size_t letters, std::size_t cjk) {
+    // A few characters say less than many.
+    const double evidence = static_cast<double>(letters) + 2.0 * static_cast<double>(cjk);
+    return 0.3 + 0.7 * std::min(1.0, evidence / 13.0);
 }
 
 }  // namespace velmorat::text

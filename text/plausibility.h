@@ -15,4 +15,9 @@ namespace velmorat::text {
 double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n,
                     int* language = nullptr);
 
+// What a score is at most multiplied by for the letters it rests on (few
+// characters say less than many): `letters` of alphabets and scripts, `cjk`
+// Han, kana and Hangul, which say more each.
+double evidence_factor(std::size_t letters, std::size_t cjk);
+
 }  // namespace velmorat::text

@@ -31,6 +31,11 @@ struct TextEngine::State {
     Arbiter arbiter;
     std::vector<TextPiece> ready;  // in output order
     bool silent = false;
+    // The pieces of the batch before, per collector, handed out while the
+    // workers decode the next one; and how far that batch let them go.
+    std::vector<std::vector<TextPiece>> handed;
+    std::uint64_t handed_frontier = 0;
+    bool handing = false;
 
     State(const TextOptions& o, BlockSink* b, FileRunSink* f, unsigned t)
         : options(o), blocks(b), files(f), threads(t) {}
@@ -74,9 +79,16 @@ TextEngine::~TextEngine() = default;
 
 std::size_t TextEngine::waiting() const { return state_->arbiter.waiting(); }
 
-void TextEngine::set_silent(bool silent) { state_->silent = silent; }
+// The pieces of the batch just read still wait to be handed out (while the
+// next batch is decoded): what a range asks of the engine at a batch end
+// comes after they went, as in an engine that hands out at once.
+void TextEngine::set_silent(bool silent) {
+    hand_out_handed();
+    state_->silent = silent;
+}
 
-std::uint64_t TextEngine::state_digest() const {
+std::uint64_t TextEngine::state_digest() {
+    hand_out_handed();
     const State& s = *state_;
     StateDigest digest;
     for (std::size_t d = 0; d < s.decoders.size(); ++d) {
@@ -87,7 +99,8 @@ std::uint64_t TextEngine::state_digest() const {
     return digest.value();
 }
 
-std::uint64_t TextEngine::held_from() const {
+std::uint64_t TextEngine::held_from() {
+    hand_out_handed();
     const State& s = *state_;
     std::uint64_t from = s.arbiter.waiting_from();
     for (const PieceCollector& c : s.collectors) from = std::min(from, c.open_run_began());
@@ -107,29 +120,52 @@ void TextEngine::process_batch() {
     const std::uint64_t pos0 = s.batch.position();
     const std::uint64_t end = pos0 + n;
     WorkerPool& pool = s.workers(s.batch.is_full());
-    pool.run(s.decoders.size(), [&](std::size_t d) {
-        s.decoders[d].decoder->feed(b, n, pos0, s.collectors[d]);
-        if (end > CONTINUATION_REACH) s.collectors[d].end_run_before(end - CONTINUATION_REACH);
-    });
+    pool.run(
+        s.decoders.size(),
+        [&](std::size_t d) {
+            s.decoders[d].decoder->feed(b, n, pos0, s.collectors[d]);
+            if (end > CONTINUATION_REACH) s.collectors[d].end_run_before(end - CONTINUATION_REACH);
+        },
+        [this] { hand_out_handed(); });
     s.batch.clear();
     std::uint64_t frontier = end > CONTINUATION_REACH ? end - CONTINUATION_REACH : 0;
     for (const PieceCollector& c : s.collectors) frontier = std::min(frontier, c.open_run_start());
-    hand_out(frontier);
+    take_pieces(frontier);
+}
+
+// The collectors' pieces wait, in the order of the collectors, to be handed
+// out with the frontier they were found at.
+void TextEngine::take_pieces(std::uint64_t frontier) {
+    State& s = *state_;
+    s.handed.resize(s.collectors.size());
+    for (std::size_t d = 0; d < s.collectors.size(); ++d) {
+        s.handed[d].clear();
+        std::swap(s.handed[d], s.collectors[d].pieces());
+    }
+    s.handed_frontier = frontier;
+    s.handing = true;
+}
+
+void TextEngine::hand_out_handed() {
+    State& s = *state_;
+    if (!s.handing) return;
+    s.handing = false;
+    hand_out(s.handed, s.handed_frontier);
 }
 
 // The pieces the collectors finished go out: in --text as they are, in byte
 // order; in --best through the arbiter, which holds what may still change.
-void TextEngine::hand_out(std::uint64_t frontier) {
+void TextEngine::hand_out(std::vector<std::vector<TextPiece>>& pieces, std::uint64_t frontier) {
     State& s = *state_;
     s.ready.clear();
-    for (PieceCollector& c : s.collectors) {
-        for (TextPiece& p : c.pieces()) {
+    for (std::vector<TextPiece>& from : pieces) {
+        for (TextPiece& p : from) {
             if (s.options.best)
                 s.arbiter.add(std::move(p));
             else
                 s.ready.push_back(std::move(p));
         }
-        c.pieces().clear();
+        from.clear();
     }
     if (s.options.best)
         s.arbiter.decide_before(frontier, s.ready);
@@ -147,11 +183,13 @@ void TextEngine::hand_out(std::uint64_t frontier) {
 void TextEngine::finish() {
     State& s = *state_;
     process_batch();
+    hand_out_handed();
     for (std::size_t d = 0; d < s.decoders.size(); ++d) {
         s.decoders[d].decoder->finish(s.collectors[d]);
         s.collectors[d].end_run();
     }
-    hand_out(UINT64_MAX);
+    take_pieces(UINT64_MAX);
+    hand_out_handed();
 }
 
 }  // namespace velmorat::text

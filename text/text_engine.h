@@ -2,7 +2,8 @@
 // encoding's decoder (text_decoders.h) reads each batch of input, on all
 // cores; its runs go through the judge, and the kept pieces go to the sink
 // as strings of their own, each with its score. With best, the arbiter
-// first chooses one string per byte range.
+// first chooses one string per byte range. A batch's pieces go out on the
+// calling thread while the workers decode the next batch.
 #pragma once
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/file_run_sink.h"
 #include "engine/scan_engine.h"
 #include "text/text_options.h"
+#include "text/text_piece.h"
 
 namespace velmorat::text {
 
@@ -38,16 +40,18 @@ class TextEngine final : public ScanEngine {
     void set_silent(bool silent);
     // Between batches: the digest of every decoder's, collector's and the
     // arbiter's state.
-    std::uint64_t state_digest() const;
+    std::uint64_t state_digest();
     // Between batches: where the earliest run still open or piece still
     // undecided begins; UINT64_MAX without one.
-    std::uint64_t held_from() const;
+    std::uint64_t held_from();
 
   private:
     TextEngine(const std::vector<int>& records, const TextOptions& options, BlockSink* blocks,
                FileRunSink* files, unsigned threads);
     void process_batch();
-    void hand_out(std::uint64_t frontier);
+    void take_pieces(std::uint64_t frontier);
+    void hand_out_handed();
+    void hand_out(std::vector<std::vector<TextPiece>>& pieces, std::uint64_t frontier);
 
     struct State;
     std::unique_ptr<State> state_;

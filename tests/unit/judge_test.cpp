@@ -8,10 +8,13 @@
 
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tables/catalogue.h"
 #include "test_support.h"
+#include "text/char_info.h"
+#include "text/plausibility.h"
 
 namespace velmorat::text {
 namespace {
@@ -253,6 +256,46 @@ TEST(Judge, DropsPiecesShorterThanTheMinimum) {
     const JudgedPiece kept = judge_run(run, 5)[0];
     EXPECT_EQ(kept, (JudgedPiece{0, 5, kept.score, kept.language}));
     EXPECT_TRUE(judge_run(U"", 1).empty());
+}
+
+TEST(Judge, KeepsTheShortestPiecesThatHaveLettersEnough) {
+    // Two Han or Hangul weigh as four letters: enough for a piece of its own;
+    // two letters of an alphabet are not.
+    for (const std::u8string_view text :
+         {u8"中文", u8"한국", u8"日本語", u8"ab", u8"abc", u8"Hola"}) {
+        const std::u32string run = from_utf8(text);
+        std::vector<CharInfo> info;
+        for (char32_t c : run) info.push_back(char_info(c));
+        const bool plausible = plausibility(run.data(), info.data(), run.size()) >= KEEP_SCORE;
+        EXPECT_EQ(judge_run(run, 2).size(), plausible ? 1u : 0u)
+            << to_utf8(run) << " scores " << plausibility(run.data(), info.data(), run.size());
+    }
+}
+
+TEST(Judge, AStretchJudgedBeforeIsJudgedAgainAsItsNeighboursSay) {
+    // The same characters after a terminator and after a misread byte (which
+    // cuts the word before), before either, and as a run of their own, judged
+    // one after the other in one thread; each must come out as it does alone.
+    const std::u32string words = U"ab Hello world, here again cd";
+    const std::u32string nul(1, U'\0');
+    const std::vector<std::u32string> runs = {
+        nul + words,
+        U"\uFFFD" + words,
+        words + nul,
+        words + U"\uFFFD",
+        words,
+        nul + words + nul,
+        U"x\uFFFD" + words + U"\uFFFDy",
+    };
+    std::vector<std::vector<JudgedPiece>> alone(runs.size());
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        std::thread([&] { alone[r] = judge_run(runs[r], 4); }).join();
+    ASSERT_NE(alone[0], alone[1]);  // the neighbours matter
+    ASSERT_NE(alone[2], alone[3]);
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t r = 0; r < runs.size(); ++r)
+            EXPECT_EQ(judge_run(runs[r], 4), alone[r]) << "run " << r << ", round " << round;
+    EXPECT_TRUE(judge_run(runs[4], 40).empty());  // nor is the minimum forgotten
 }
 
 // Bytes of a sentence in one encoding (hex), read by its own decoder and by

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -84,6 +85,43 @@ TEST(WorkerPool, NoWorkersAndEmptyJobs) {
     pool.run(0, [&](std::size_t) { ++runs; });
     pool.run(3, [&](std::size_t) { ++runs; });
     EXPECT_EQ(runs, 3);
+}
+
+TEST(WorkerPool, CallersOwnWorkRunsOnceOnTheCallerBesideTheJob) {
+    // With workers and without, for jobs of no, one and many tasks.
+    for (unsigned workers : {0u, 3u}) {
+        WorkerPool pool(workers);
+        for (std::size_t count : {0u, 1u, 50u}) {
+            std::atomic<std::size_t> tasks{0};
+            int own = 0;
+            std::thread::id where;
+            pool.run(
+                count, [&](std::size_t) { tasks.fetch_add(1); },
+                [&] {
+                    ++own;
+                    where = std::this_thread::get_id();
+                });
+            EXPECT_EQ(own, 1) << workers << " workers, " << count << " tasks";
+            EXPECT_EQ(where, std::this_thread::get_id());
+            EXPECT_EQ(tasks.load(), count);
+        }
+    }
+}
+
+TEST(WorkerPool, AFailureOfTheCallersOwnWorkComesOutWhenTheJobIsDone) {
+    WorkerPool pool(3);
+    std::atomic<std::size_t> tasks{0};
+    EXPECT_THROW(pool.run(
+                     40,
+                     [&](std::size_t) {
+                         std::this_thread::sleep_for(std::chrono::microseconds(100));
+                         tasks.fetch_add(1);
+                     },
+                     [] { throw std::runtime_error("write failed"); }),
+                 std::runtime_error);
+    EXPECT_EQ(tasks.load(), 40u);
+    // The pool is whole for the next job.
+    run_counted_jobs(pool, 50, 20, 3);
 }
 
 }  // namespace
