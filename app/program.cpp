@@ -9,6 +9,7 @@
 #include "app/range_plan.h"
 #include "app/range_scan.h"
 #include "app/scanner.h"
+#include "app/stop_when_output_fails.h"
 #include "cli/input_words.h"
 #include "cli/messages.h"
 #include "cli/option_parser.h"
@@ -55,17 +56,6 @@ class FileFailureMessages final : public FileFailureReport {
   private:
     const ProgressSlot& progress_;
     bool limit_told_ = false;
-};
-
-// Once standard output fails (a reader that went away, a full disk), the rest
-// of the scan could only make output that is dropped.
-class StopWhenOutputFails final : public ScanStop {
-  public:
-    explicit StopWhenOutputFails(const OutputBuffer& out) : out_(out) {}
-    bool should_stop() override { return out_.failed(); }
-
-  private:
-    const OutputBuffer& out_;
 };
 
 // Standard output, when it shares the terminal with the progress display:

@@ -7,6 +7,7 @@
 #include "app/output_options.h"
 #include "app/program.h"
 #include "app/scan_outputs.h"
+#include "app/stop_when_output_fails.h"
 #include "app/text_range.h"
 #include "engine/fast_engine.h"
 #include "engine/seam_record.h"
@@ -98,15 +99,6 @@ WarmUp warm_up_sizes() {
     }
     return {FIRST_WARM_UP, MOST_WARM_UP};
 }
-
-class StopWhenOutputFails final : public ScanStop {
-  public:
-    explicit StopWhenOutputFails(const OutputBuffer& out) : out_(out) {}
-    bool should_stop() override { return out_.failed(); }
-
-  private:
-    const OutputBuffer& out_;
-};
 
 // The text mode: starts the engine new at batch ends further back while a
 // run or an undecided piece begins about where the reading began (it may
