@@ -106,6 +106,7 @@ bool word_glue(char32_t cp) {
         case U'\'':
         case U'-':
         case U'\u2019':  // right single quotation mark, the typographic apostrophe
+        case U'\u00B4':  // acute accent, typed for one where the keyboard has no ' ("menu´s")
         case U'\u00B7':  // middle dot (Catalan l·l)
         case U'\u2010':  // hyphen
         case U'\u05F3':  // Hebrew geresh and gershayim
@@ -144,8 +145,8 @@ Family shared_family(const UnicodeClass& c, std::uint8_t& flags, std::uint8_t& s
 }
 
 // Code points whose kind or flags differ from the rest of their class.
-constexpr char32_t SPECIAL[] = {U'¿',   U'¡',   0x200C, 0x200D, 0xFFFD, 0x2019, 0x00B7,
-                                0x2010, 0x05F3, 0x05F4, 0x055A, 0x055B, 0x055C, 0x055E};
+constexpr char32_t SPECIAL[] = {U'¿',   U'¡',   0x200C, 0x200D, 0xFFFD, 0x2019, 0x00B7, 0x2010,
+                                0x05F3, 0x05F4, 0x055A, 0x055B, 0x055C, 0x055E, 0x00B4};
 
 // One CharInfo per Unicode class, less what depends on the code point itself
 // (ASCII, the few special characters), which char_info adds.
@@ -207,8 +208,10 @@ CharInfo by_code_point(const std::vector<CharInfo>& infos, char32_t cp) {
         if (word_glue(cp)) info.flags |= WORD_GLUE;
     }
     if (cp >= 0xFF61 && cp <= 0xFF9F) info.flags |= HALFWIDTH;
-    // The modifier letter apostrophes of Ukrainian and Hawaiian are letters.
-    if (cp == 0x02BB || cp == 0x02BC) info.flags &= static_cast<std::uint8_t>(~MODIFIER);
+    // The modifier letter apostrophes of Ukrainian and Hawaiian are letters;
+    // an acute accent inside a word is an apostrophe.
+    if (cp == 0x02BB || cp == 0x02BC || cp == 0x00B4)
+        info.flags &= static_cast<std::uint8_t>(~MODIFIER);
     return info;
 }
 

@@ -243,7 +243,8 @@ bool in_conversion(const char32_t* chars, std::size_t start) {
     std::size_t j = start;
     while (j > 0 && j + 6 > start &&
            (chars[j - 1] == '-' || chars[j - 1] == '+' || chars[j - 1] == '.' ||
-            chars[j - 1] == '#' || chars[j - 1] == ' ' || (chars[j - 1] >= '0' && chars[j - 1] <= '9')))
+            chars[j - 1] == '#' || chars[j - 1] == ' ' ||
+            (chars[j - 1] >= '0' && chars[j - 1] <= '9')))
         --j;
     return j > 0 && chars[j - 1] == '%';
 }
@@ -405,16 +406,25 @@ std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n) {
         if (before != EDGE) add(before, EDGE);
     }
     if (pairs == 0) return std::nullopt;
-    double best = -1e30;
-    std::size_t best_k = 0;
+    // How typical the piece is: of the language where it is most typical.
+    // Which language it is: the one most likely to have written it. (A
+    // language whose own text is less predictable is not for that the more
+    // likely writer of a piece: Italian read as Romanian would be.)
+    double best = -1e30, likeliest = -1e30;
+    std::size_t likeliest_k = 0;
     for (std::size_t k = 0; k < languages; ++k) {
-        const double t = sums[k] / static_cast<double>(pairs) - sm->means[k];
-        if (t > best) {
-            best = t;
-            best_k = k;
+        best = std::max(best, sums[k] / static_cast<double>(pairs) - sm->means[k]);
+        if (sums[k] > likeliest) {
+            likeliest = sums[k];
+            likeliest_k = k;
         }
     }
-    return LetterFit{best, pairs, global_language(m, *sm, best_k)};
+    std::size_t foreign_letters = 0;
+    for (std::size_t j = 0; j < n; ++j)
+        if (places[j] == Place::own && !is_mark(general_category(chars[j])) &&
+            alphabet_cost(*sm, fold(chars[j]), likeliest_k) != 0.0f)
+            ++foreign_letters;
+    return LetterFit{best, pairs, global_language(m, *sm, likeliest_k), foreign_letters};
 }
 
 std::optional<LanguageSet> languages_written_by(std::string_view encoding) {

@@ -16,6 +16,7 @@ struct LetterFit {
     double typicality;  // mean log probability per letter pair less the language's own mean
     std::size_t pairs;  // letter pairs it rests on
     int language;       // the language fitted best, as languages_written_by numbers them
+    std::size_t foreign_letters;  // letters of the piece that language does not write
 };
 
 // The languages whose letters a one-byte code page (by its short name) has

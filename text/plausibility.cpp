@@ -37,7 +37,7 @@ constexpr double FIT_MIDPOINT = -1.6, FIT_SLOPE = 3.0;
 constexpr std::size_t LONE_CJK_BELOW = 6;
 
 // Longer than the words of nearly any language written with spaces.
-constexpr std::size_t LONG_WORD = 20;
+constexpr std::size_t LONG_WORD = 28;
 
 bool is_word_char(const CharInfo& c) {
     return c.kind == CharKind::letter || c.kind == CharKind::mark || c.kind == CharKind::joiner;
@@ -257,7 +257,12 @@ double letter_fit_factor(const char32_t* chars, std::size_t n, int* language) {
     const std::optional<LetterFit> fit = letter_fit(chars, n);
     if (!fit) return 1.0;
     if (language) *language = fit->language;
-    return 1.0 / (1.0 + std::exp(-(fit->typicality - FIT_MIDPOINT) * FIT_SLOPE));
+    // A letter the language does not write is a misread byte as surely as a
+    // sign inside a word: "output č generata", "output Þ generata" are no
+    // Italian, however well the rest fits.
+    const double units = static_cast<double>(fit->pairs) / 5.0 + 1.0;
+    return (1.0 - ramp(static_cast<double>(fit->foreign_letters) / units, 0.0, 0.5)) /
+           (1.0 + std::exp(-(fit->typicality - FIT_MIDPOINT) * FIT_SLOPE));
 }
 
 }  // namespace

@@ -305,6 +305,7 @@ struct Reading {
     const char* right;
     const char* wrong;
     const char* bytes;
+    double margin = 0.1;  // how much lower the wrong reading scores at least
 };
 
 TEST(Judge, RightDecodingScoresAboveWrongOnes) {
@@ -334,6 +335,26 @@ TEST(Judge, RightDecodingScoresAboveWrongOnes) {
          "C4E5ED20DEF4E1ED20E4F5EDE1F4FC20F4EF20DCEDEFE9E3ECE120F4EFF520E1F1F7E5DFEFF52E"},
         {u8"ไม่สามารถเปิดไฟล์ได้ กรุณาลองใหม่อีกครั้ง", "windows-874", "windows-1252",
          "E4C1E8CAD2C1D2C3B6E0BBD4B4E4BFC5ECE4B4E920A1C3D8B3D2C5CDA7E3CBC1E8CDD5A1A4C3D1E9A7"},
+        // Long Latin texts that other pages read differently in one letter:
+        // a letter the language does not write, a sign for an apostrophe, a
+        // compound longer than English words run.
+        {u8"Per impostazione predefinita, una linea di output è generata per ciascun file.",
+         "windows-1252", "windows-1250",
+         "50657220696D706F7374617A696F6E6520707265646566696E6974612C20756E61206C696E6561206469206F"
+         "757470757420E82067656E657261746120706572206369617363756E2066696C652E"},
+        {u8"Per impostazione predefinita, una linea di output è generata per ciascun file.",
+         "windows-1252", "ibm850",
+         "50657220696D706F7374617A696F6E6520707265646566696E6974612C20756E61206C696E6561206469206F"
+         "757470757420E82067656E657261746120706572206369617363756E2066696C652E"},
+        {u8"In het geval van een grafische login, krijg je een scherm met menu´s of knoppen.",
+         "windows-1252", "x-mac-ce",
+         "496E2068657420676576616C2076616E2065656E20677261666973636865206C6F67696E2C206B72696A6720"
+         "6A652065656E2073636865726D206D6574206D656E75B473206F66206B6E6F7070656E2E",
+         0.05},
+        {u8"Näppäimistösovellustilassa NumLock-näppäin ei vaikuta NumLock-lipun tilaan.",
+         "windows-1252", "ibm850",
+         "4EE47070E4696D697374F6736F76656C6C757374696C61737361204E756D4C6F636B2D6EE47070E4696E2065"
+         "69207661696B757461204E756D4C6F636B2D6C6970756E2074696C61616E2E"},
     };
     for (const Reading& r : readings) {
         SCOPED_TRACE(std::string(r.right) + " read as " + r.wrong);
@@ -348,7 +369,7 @@ TEST(Judge, RightDecodingScoresAboveWrongOnes) {
         const double right_weight = text_weight(right, bytes, 4);
         const double wrong_weight = text_weight(record_named(r.wrong), bytes, 4);
         EXPECT_GE(right_weight, 0.85);
-        EXPECT_LT(wrong_weight, right_weight - 0.1);
+        EXPECT_LT(wrong_weight, right_weight - r.margin);
     }
 }
 
