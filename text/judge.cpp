@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tables/general_category.h"
+#include "tables/unicode_data.h"
 #include "tables/unicode_format.h"
 #include "text/char_info.h"
 #include "text/plausibility.h"
@@ -91,6 +93,13 @@ bool mixes(const CharInfo& before, const CharInfo& c) {
 }
 
 // Characters that a piece never begins or ends with.
+// Quotation marks hug the words they quote, whichever way a language turns
+// them: German writes »so«, Danish and Hungarian „so”, French « so ».
+bool quotation_mark(const CharInfo& c) {
+    const auto gc = static_cast<GeneralCategory>(unicode_classes()[c.unicode_class].category);
+    return gc == GeneralCategory::initial_punctuation || gc == GeneralCategory::final_punctuation;
+}
+
 bool edge_junk(const CharInfo& c) {
     switch (c.kind) {
         case CharKind::space:
@@ -167,14 +176,15 @@ std::size_t trim_left(const CharInfo* info, std::size_t b, std::size_t e, bool c
     }
     while (b < e) {
         const CharInfo& c = info[b];
-        if (edge_junk(c) || c.kind == CharKind::closing || c.kind == CharKind::punctuation ||
-            rare_east_asian(c)) {
+        const bool opens = c.kind == CharKind::opening || quotation_mark(c);
+        if (edge_junk(c) || (c.kind == CharKind::closing && !opens) ||
+            c.kind == CharKind::punctuation || rare_east_asian(c)) {
             ++b;
             continue;
         }
-        if (c.kind == CharKind::opening) {
+        if (opens) {
             std::size_t j = b;
-            while (j < e && info[j].kind == CharKind::opening) ++j;
+            while (j < e && (info[j].kind == CharKind::opening || quotation_mark(info[j]))) ++j;
             if (j < e && (info[j].kind == CharKind::letter || info[j].kind == CharKind::digit)) {
                 const std::size_t text = trim_left(info, j, e, false);
                 return text == j ? b : text;
@@ -225,7 +235,7 @@ bool ends_a_word(const CharInfo* info, std::size_t b, std::size_t e) {
 }
 
 bool sentence_end(const CharInfo& c) {
-    return c.kind == CharKind::punctuation || c.kind == CharKind::closing;
+    return c.kind == CharKind::punctuation || c.kind == CharKind::closing || quotation_mark(c);
 }
 
 // One past the last character of the piece's text in [b, e), or b. `cut`:
@@ -237,7 +247,8 @@ std::size_t trim_right(const CharInfo* info, std::size_t b, std::size_t e, bool 
         const CharInfo& c = info[e - 1];
         const bool attached = (c.kind == CharKind::mark || c.kind == CharKind::joiner) &&
                               e - 1 > b && is_word_char(info[e - 2]);
-        if ((edge_junk(c) && !attached) || c.kind == CharKind::opening || rare_east_asian(c)) {
+        if ((edge_junk(c) && !attached) || (c.kind == CharKind::opening && !quotation_mark(c)) ||
+            rare_east_asian(c)) {
             --e;
             continue;
         }
