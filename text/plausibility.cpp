@@ -13,7 +13,8 @@ namespace velmorat::text {
 namespace {
 
 struct Counts {
-    std::size_t letters = 0, marks = 0, digits = 0, spaces = 0, line_ends = 0, symbols = 0;
+    std::size_t letters = 0, marks = 0, latin_marks = 0, digits = 0, spaces = 0, line_ends = 0,
+                symbols = 0;
     std::size_t words = 0;            // words of scripts written with spaces
     std::size_t long_words = 0;       // of more letters than words have
     std::size_t flips = 0;            // a lowercase letter followed by an uppercase one
@@ -167,6 +168,8 @@ Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
             case CharKind::mark:
             case CharKind::joiner:
                 ++k.marks;
+                if (c.kind == CharKind::mark && before && before->family == Family::latin)
+                    ++k.latin_marks;
                 continue;
             case CharKind::digit:
                 ++k.digits;
@@ -302,7 +305,10 @@ double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n, 
     score *= east_asian_factor(k);
     // The letter fit only ever lowers a score: pieces already out are spared it.
     if (score >= KEEP_SCORE) score *= letter_fit_factor(chars, n, language);
-    score *= evidence_factor(k.letters - k.han - k.kana - k.hangul, k.han + k.kana + k.hangul);
+    // (A combining mark on a Latin letter is a letter of its own: windows-1258
+    // writes Vietnamese tones so, and its readings are not the poorer for it.)
+    score *= evidence_factor(k.letters + k.latin_marks - k.han - k.kana - k.hangul,
+                             k.han + k.kana + k.hangul);
     return std::clamp(score, 0.0, 1.0);
 }
 

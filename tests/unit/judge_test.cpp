@@ -344,6 +344,15 @@ TEST(Judge, RightDecodingScoresAboveWrongOnes) {
          "C4E5ED20DEF4E1ED20E4F5EDE1F4FC20F4EF20DCEDEFE9E3ECE120F4EFF520E1F1F7E5DFEFF52E"},
         {u8"ไม่สามารถเปิดไฟล์ได้ กรุณาลองใหม่อีกครั้ง", "windows-874", "windows-1252",
          "E4C1E8CAD2C1D2C3B6E0BBD4B4E4BFC5ECE4B4E920A1C3D8B3D2C5CDA7E3CBC1E8CDD5A1A4C3D1E9A7"},
+        // windows-1258 writes Vietnamese tones as combining marks, which
+        // windows-1252 reads as letters ("thêÒ mõÒ tâòp").
+        {u8"Không th\u00EA\u0309 m\u01A1\u0309 t\u00E2\u0323p tin: quy\u00EA\u0300n truy "
+         u8"c\u00E2\u0323p bi\u0323 t\u01B0\u0300 ch\u00F4\u0301i.",
+         "windows-1258", "windows-1252",
+         "4B68F46E67207468EAD2206DF5D22074E2F2702074696E3A20717579EACC6E20747275792063E2F270206269"
+         "F22074FDCC206368F4EC692E"},
+        {u8"Kh\u00F4ng tr\u0103\u0301ng.", "windows-1258", "windows-1252",
+         "4B68F46E67207472E3EC6E672E", 0.0},
         // Long Latin texts that other pages read differently in one letter:
         // a letter the language does not write, a sign for an apostrophe, a
         // compound longer than English words run.
