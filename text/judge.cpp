@@ -124,8 +124,9 @@ bool flip(const CharInfo& before, const CharInfo& c) {
 
 // Glued to a word, these say the word is a misread byte or two, not text.
 bool glue_junk(const CharInfo& c) {
-    return c.kind == CharKind::symbol || c.kind == CharKind::number ||
-           (c.kind == CharKind::punctuation && !(c.flags & WORD_GLUE));
+    return (c.kind == CharKind::symbol || c.kind == CharKind::number ||
+            c.kind == CharKind::punctuation) &&
+           !(c.flags & WORD_GLUE);
 }
 
 // Short words at a piece's edge glued to junk are misread bytes.
@@ -222,7 +223,8 @@ std::size_t trim_left(const CharInfo* info, std::size_t b, std::size_t e, bool c
 }
 
 // Where a string ends at a terminator, signs right after a word are part of
-// it: "--ignore-file=", "login(1),", "-p/".
+// it: "--ignore-file=", "login(1),", "-p/", and with a space between them,
+// "Total */", "│ Cible │".
 bool ends_a_word(const CharInfo* info, std::size_t b, std::size_t e) {
     constexpr std::size_t MOST_SIGNS = 3;
     std::size_t j = e;
@@ -230,8 +232,9 @@ bool ends_a_word(const CharInfo* info, std::size_t b, std::size_t e) {
            (info[j - 1].kind == CharKind::punctuation || info[j - 1].kind == CharKind::symbol ||
             info[j - 1].kind == CharKind::closing))
         --j;
-    return j < e && j > b &&
-           (info[j - 1].kind == CharKind::letter || info[j - 1].kind == CharKind::digit);
+    if (j == e) return false;
+    if (j > b + 1 && info[j - 1].kind == CharKind::space && (info[j - 1].flags & ASCII)) --j;
+    return j > b && (info[j - 1].kind == CharKind::letter || info[j - 1].kind == CharKind::digit);
 }
 
 bool sentence_end(const CharInfo& c) {
