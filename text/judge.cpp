@@ -65,11 +65,6 @@ bool rare_east_asian(const CharInfo& c) {
     return false;
 }
 
-// The letters that plausibility weighs double.
-bool is_cjk(const CharInfo& c) {
-    return c.family == Family::han || c.family == Family::kana || c.family == Family::hangul;
-}
-
 bool letter_or_mark(const CharInfo& c) {
     return c.kind == CharKind::letter || c.kind == CharKind::mark;
 }
@@ -291,7 +286,7 @@ struct Judge {
         e = trim_right(info, b, e, cut_after);
         if (e - b < min_length || e <= b) return;
         int language = -1;
-        const double score = plausibility(chars + b, info + b, e - b, &language);
+        const double score = kept_plausibility(chars + b, info + b, e - b, &language);
         if (score >= KEEP_SCORE) out.push_back(JudgedPiece{b, e, score, language});
     }
 
@@ -365,25 +360,27 @@ struct Judge {
 
 void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<JudgedPiece>& out) {
     // Reused across the runs of a thread: no allocation once it has grown.
+    // Only the stretches judged get their characters' info.
     thread_local std::vector<CharInfo> info;
     thread_local SegmentMemo memo;
     info.resize(chars.size());
-    char_infos(chars.data(), chars.size(), info.data());
     Judge judge{chars.data(), info.data(), min_length, out, chars.size()};
     const std::size_t shortest = std::max<std::size_t>(1, min_length);
+    const std::uint8_t* sights = bmp_sights();
+    const auto sight = [sights](char32_t c) { return c < 0x10000 ? sights[c] : char_sight(c); };
+    const std::size_t n = chars.size();
     std::size_t i = 0;
-    while (i < chars.size()) {
-        while (i < chars.size() && info[i].kind == CharKind::breaking) ++i;
+    while (i < n) {
+        while (i < n && (sight(chars[i]) & SIGHT_BREAKING)) ++i;
         const std::size_t b = i;
         std::size_t letters = 0, cjk = 0;
-        std::uint8_t ascii = ASCII;
-        for (; i < chars.size() && info[i].kind != CharKind::breaking; ++i) {
-            ascii &= info[i].flags;
-            if (info[i].kind != CharKind::letter) continue;
-            if (is_cjk(info[i]))
-                ++cjk;
-            else
-                ++letters;
+        std::uint8_t ascii = SIGHT_ASCII;
+        for (; i < n; ++i) {
+            const std::uint8_t s = sight(chars[i]);
+            if (s & SIGHT_BREAKING) break;
+            ascii &= s;
+            letters += s & SIGHT_LETTER;
+            cjk += (s & SIGHT_CJK) >> 1;
         }
         // Most stretches of misread bytes are too short, or have too few
         // letters for any piece of them to be kept: no need to judge them.
@@ -391,6 +388,7 @@ void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<Ju
         // Only ASCII is read alike by most code pages; misread bytes are
         // rarely read alike by two.
         if (!ascii || i - b > SegmentMemo::LONGEST) {
+            char_infos(chars.data() + b, i - b, info.data() + b);
             judge.segment(b, i);
             continue;
         }
@@ -406,6 +404,7 @@ void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<Ju
             continue;
         }
         const std::size_t first = out.size();
+        char_infos(chars.data() + b, i - b, info.data() + b);
         judge.segment(b, i);
         memo.keep(key, out.data() + first, out.size() - first, b);
     }
