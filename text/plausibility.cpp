@@ -348,10 +348,4 @@ double kept_plausibility(const char32_t* chars, const CharInfo* info, std::size_
     return score_of(chars, info, n, language, true);
 }
 
-double evidence_factor(std::size_t letters, std::size_t cjk) {
-    // A few characters say less than many.
-    const double evidence = static_cast<double>(letters) + 2.0 * static_cast<double>(cjk);
-    return 0.3 + 0.7 * std::min(1.0, evidence / 13.0);
-}
-
 }  // namespace velmorat::text
