@@ -282,6 +282,8 @@ struct Judge {
     std::size_t run_end;
 
     void piece(std::size_t b, std::size_t e, bool cut_before, bool cut_after) {
+        // Trimmed, a piece keeps no more characters than it has.
+        if (e - b < min_length || e <= b) return;
         b = trim_left(info, b, e, cut_before);
         e = trim_right(info, b, e, cut_after);
         if (e - b < min_length || e <= b) return;
