@@ -264,19 +264,29 @@ double letter_fit_factor(const char32_t* chars, std::size_t n, int* language) {
 // without branches.
 struct FirstCounts {
     std::size_t letters = 0, marks = 0, shown = 0, symbols = 0, cjk = 0;
+    std::size_t latin = 0, latin_beyond_ascii = 0;
 };
 
 FirstCounts first_counts(const CharInfo* info, std::size_t n) {
     std::size_t kinds[static_cast<std::size_t>(CharKind::breaking) + 1] = {};
-    std::size_t cjk = 0;
+    std::size_t cjk = 0, latin = 0, latin_beyond_ascii = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const CharInfo& c = info[i];
         ++kinds[static_cast<std::size_t>(c.kind)];
-        cjk += c.kind == CharKind::letter && east_asian(c);
+        const bool letter = c.kind == CharKind::letter;
+        cjk += letter && east_asian(c);
+        const bool latin_letter = letter && c.family == Family::latin;
+        latin += latin_letter;
+        latin_beyond_ascii += latin_letter && !(c.flags & ASCII);
     }
     const auto of = [&](CharKind k) { return kinds[static_cast<std::size_t>(k)]; };
-    return FirstCounts{of(CharKind::letter), of(CharKind::mark) + of(CharKind::joiner),
-                       n - of(CharKind::space) - of(CharKind::line_end), of(CharKind::symbol), cjk};
+    return FirstCounts{of(CharKind::letter),
+                       of(CharKind::mark) + of(CharKind::joiner),
+                       n - of(CharKind::space) - of(CharKind::line_end),
+                       of(CharKind::symbol),
+                       cjk,
+                       latin,
+                       latin_beyond_ascii};
 }
 
 // The score is a product of factors none above 1, the evidence last: once
@@ -290,7 +300,13 @@ double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int*
     const double evidence = evidence_factor(f.letters - f.cjk, f.cjk);
     double score = ramp(share(f.letters + f.marks, f.shown), 0.3, 0.6);
     score *= 1.0 - ramp(share(f.symbols, f.shown), 0.0, 0.25);
-    if (kept_only && score * evidence < KEEP_SCORE) return 0.0;
+    // Latin letters beyond ASCII are the minority in every language written
+    // with them; mostly such letters are another script's bytes misread.
+    const double latin_factor =
+        f.latin >= 3 && f.latin > f.letters - f.latin
+            ? 1.0 - 0.9 * ramp(share(f.latin_beyond_ascii, f.latin), 0.45, 0.85)
+            : 1.0;
+    if (kept_only && score * latin_factor * evidence < KEEP_SCORE) return 0.0;
     const Counts k = count(chars, info, n);
     // Mostly capitals: now and then real (a heading, a message), more often a
     // page whose cases lie the other way round (KOI8-R and windows-1251).
@@ -307,12 +323,6 @@ double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int*
     if (k.latin > cjk || cjk < LONE_CJK_BELOW) lonely += k.lone_east_asian;
     if (cjk < LONE_CJK_BELOW) lonely += k.contacts;
     const std::size_t counted_junk = k.flips + k.glued + stray + lonely + 2 * k.long_words;
-    // Latin letters beyond ASCII are the minority in every language written
-    // with them; mostly such letters are another script's bytes misread.
-    const double latin_factor =
-        k.latin >= 3 && k.latin > k.other + k.han + k.kana + k.hangul
-            ? 1.0 - 0.9 * ramp(share(k.latin_beyond_ascii, k.latin), 0.45, 0.85)
-            : 1.0;
     const double east_asian_part = east_asian_factor(k);
     if (kept_only) {
         // The orthography only adds junk and lowers the score.
