@@ -219,14 +219,30 @@ CharInfo by_code_point(const std::vector<CharInfo>& infos, char32_t cp) {
 // judge looks up each character of every decoder's runs.
 constexpr char32_t FLAT_END = 0x10000;
 
+std::uint8_t sight_of(const CharInfo& info) {
+    std::uint8_t s = (info.flags & ASCII) ? SIGHT_ASCII : 0;
+    if (info.kind == CharKind::breaking) s |= SIGHT_BREAKING;
+    if (info.kind == CharKind::letter) {
+        const bool cjk = info.family == Family::han || info.family == Family::kana ||
+                         info.family == Family::hangul;
+        s |= cjk ? SIGHT_CJK : SIGHT_LETTER;
+    }
+    // (A combining mark may count as a letter of evidence: on a Latin letter.)
+    if (info.kind == CharKind::mark) s |= SIGHT_LETTER;
+    return s;
+}
+
 struct InfoTables {
     std::vector<CharInfo> by_class = make_class_infos();
     std::vector<CharInfo> flat;
+    std::vector<std::uint8_t> sights;
     InfoTables() {
         flat.reserve(FLAT_END);
+        sights.reserve(FLAT_END);
         for (char32_t cp = 0; cp < FLAT_END; ++cp) {
             const CharInfo& info = by_class[unicode_class_index(cp)];
             flat.push_back(cp < 0x80 || info.by_code_point ? by_code_point(by_class, cp) : info);
+            sights.push_back(sight_of(flat.back()));
         }
     }
 
@@ -256,5 +272,13 @@ void char_infos(const char32_t* chars, std::size_t n, CharInfo* out) {
         out[i] = cp < FLAT_END ? flat[cp] : tables.beyond_flat(cp);
     }
 }
+
+}  // namespace velmorat::text
+
+namespace velmorat::text {
+
+const std::uint8_t* bmp_sights() { return info_tables().sights.data(); }
+
+std::uint8_t char_sight(char32_t cp) { return sight_of(char_info(cp)); }
 
 }  // namespace velmorat::text

@@ -59,6 +59,18 @@ CharInfo char_info(char32_t cp);
 // out[i] = char_info(chars[i]) for a whole run, from a flat table where it can.
 void char_infos(const char32_t* chars, std::size_t n, CharInfo* out);
 
+// What the judge's first look at a run needs of a character, a byte of
+// these bits: whether it breaks text, whether it is a letter and whether of
+// Han, kana or Hangul (as char_info tells), and whether it is ASCII.
+constexpr std::uint8_t SIGHT_LETTER = 1;  // a letter, not of Han, kana or Hangul, or a mark
+constexpr std::uint8_t SIGHT_CJK = 2;     // a letter of Han, kana or Hangul
+constexpr std::uint8_t SIGHT_ASCII = 4;
+constexpr std::uint8_t SIGHT_BREAKING = 8;
+
+// The sights of the Basic Multilingual Plane, indexed by code point.
+const std::uint8_t* bmp_sights();
+std::uint8_t char_sight(char32_t cp);
+
 // Whether a SHARED letter or mark stands with a letter of `script`.
 bool used_with(const CharInfo& shared, std::uint8_t script);
 

@@ -67,11 +67,6 @@ bool rare_east_asian(const CharInfo& c) {
     return false;
 }
 
-// The letters that plausibility weighs double.
-bool is_cjk(const CharInfo& c) {
-    return c.family == Family::han || c.family == Family::kana || c.family == Family::hangul;
-}
-
 bool letter_or_mark(const CharInfo& c) {
     return c.kind == CharKind::letter || c.kind == CharKind::mark;
 }
@@ -301,11 +296,13 @@ struct Judge {
     std::size_t run_end;
 
     void piece(std::size_t b, std::size_t e, bool cut_before, bool cut_after) {
+        // Trimmed, a piece keeps no more characters than it has.
+        if (e - b < min_length || e <= b) return;
         b = trim_left(info, b, e, cut_before);
         e = trim_right(info, b, e, cut_after);
         if (e - b < min_length || e <= b) return;
         int language = -1;
-        const double score = plausibility(chars + b, info + b, e - b, &language);
+        const double score = kept_plausibility(chars + b, info + b, e - b, &language);
         if (score >= KEEP_SCORE) out.push_back(JudgedPiece{b, e, score, language});
     }
 
@@ -375,36 +372,61 @@ struct Judge {
     }
 };
 
+// The least letters (Han, kana and Hangul counting double) for which a
+// stretch's evidence can reach the keep score.
+std::size_t least_weight() {
+    std::size_t w = 0;
+    while (evidence_factor(w, 0) < KEEP_SCORE) ++w;
+    return w;
+}
+
+struct Stretch {
+    std::size_t begin, end;
+    bool ascii;
+};
+
 }  // namespace
 
 void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<JudgedPiece>& out) {
     // Reused across the runs of a thread: no allocation once it has grown.
+    // Only the stretches judged get their characters' info.
     thread_local std::vector<CharInfo> info;
+    thread_local std::vector<Stretch> stretches;
     thread_local SegmentMemo memo;
-    info.resize(chars.size());
-    char_infos(chars.data(), chars.size(), info.data());
-    Judge judge{chars.data(), info.data(), min_length, out, chars.size()};
+    static const std::size_t least = least_weight();
+    const std::size_t n = chars.size();
+    // (Grown only: a resize down and up again would fill them anew.)
+    if (info.size() < n) info.resize(n);
+    if (stretches.size() < n + 1) stretches.resize(n + 1);
+    Judge judge{chars.data(), info.data(), min_length, out, n};
     const std::size_t shortest = std::max<std::size_t>(1, min_length);
-    std::size_t i = 0;
-    while (i < chars.size()) {
-        while (i < chars.size() && info[i].kind == CharKind::breaking) ++i;
-        const std::size_t b = i;
-        std::size_t letters = 0, cjk = 0;
-        std::uint8_t ascii = ASCII;
-        for (; i < chars.size() && info[i].kind != CharKind::breaking; ++i) {
-            ascii &= info[i].flags;
-            if (info[i].kind != CharKind::letter) continue;
-            if (is_cjk(info[i]))
-                ++cjk;
-            else
-                ++letters;
-        }
-        // Most stretches of misread bytes are too short, or have too few
-        // letters for any piece of them to be kept: no need to judge them.
-        if (i - b < shortest || evidence_factor(letters, cjk) < KEEP_SCORE) continue;
+    const std::uint8_t* sights = bmp_sights();
+    // The stretches between breaking characters. Most of those of misread
+    // bytes are too short, or have too few letters for any piece of them to
+    // be kept: they are not judged. (Without branches: where a stretch ends
+    // is as good as random.)
+    Stretch* const found = stretches.data();
+    std::size_t count = 0, from = 0, weight = 0;
+    std::uint8_t ascii = SIGHT_ASCII;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char32_t c = chars[i];
+        const std::uint8_t s = c < 0x10000 ? sights[c] : char_sight(c);
+        const bool breaking = (s & SIGHT_BREAKING) != 0;
+        found[count] = Stretch{from, i, ascii != 0};
+        count += breaking & (i - from >= shortest) & (weight >= least);
+        from = breaking ? i + 1 : from;
+        // (SIGHT_CJK is 2: Han, kana and Hangul weigh double.)
+        weight = breaking ? 0 : weight + (s & (SIGHT_LETTER | SIGHT_CJK));
+        ascii = breaking ? SIGHT_ASCII : static_cast<std::uint8_t>(ascii & s);
+    }
+    found[count] = Stretch{from, n, ascii != 0};
+    count += (n - from >= shortest) & (weight >= least);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t b = found[k].begin, i = found[k].end;
         // Only ASCII is read alike by most code pages; misread bytes are
         // rarely read alike by two.
-        if (!ascii || i - b > SegmentMemo::LONGEST) {
+        if (!found[k].ascii || i - b > SegmentMemo::LONGEST) {
+            char_infos(chars.data() + b, i - b, info.data() + b);
             judge.segment(b, i);
             continue;
         }
@@ -420,6 +442,7 @@ void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<Ju
             continue;
         }
         const std::size_t first = out.size();
+        char_infos(chars.data() + b, i - b, info.data() + b);
         judge.segment(b, i);
         memo.keep(key, out.data() + first, out.size() - first, b);
     }

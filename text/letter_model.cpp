@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -252,11 +253,18 @@ bool in_conversion(const char32_t* chars, std::size_t start) {
 // Where a character stands in the words letter_fit scores.
 enum class Place { own, foreign, glued, other };
 
-Place place_of(const char32_t* chars, std::size_t n, std::size_t i, Script own) {
+// A character's category and script, looked up once per piece.
+struct Class {
+    GeneralCategory category;
+    Script script;
+};
+
+Place place_of(const char32_t* chars, const Class* classes, std::size_t n, std::size_t i,
+               Script own) {
     const char32_t c = chars[i];
-    const GeneralCategory g = general_category(c);
+    const GeneralCategory g = classes[i].category;
     if (g <= GeneralCategory::other_letter || is_mark(g)) {
-        const Script s = script(c);
+        const Script s = classes[i].script;
         if (s == own || (s == Script::inherited && is_mark(g))) return Place::own;
         if (s == Script::common || s == Script::inherited) return Place::own;
         return Place::foreign;
@@ -264,8 +272,7 @@ Place place_of(const char32_t* chars, std::size_t n, std::size_t i, Script own) 
     // Signs beyond ASCII stuck to a letter are, as often as not, a letter misread.
     if (c > 0x7F && g != GeneralCategory::space_separator && g < GeneralCategory::control) {
         const auto letter_at = [&](std::size_t j) {
-            const GeneralCategory h = general_category(chars[j]);
-            return h <= GeneralCategory::other_letter;
+            return classes[j].category <= GeneralCategory::other_letter;
         };
         if ((i > 0 && letter_at(i - 1)) || (i + 1 < n && letter_at(i + 1))) return Place::glued;
     }
@@ -292,6 +299,15 @@ std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n) {
     }
     const char32_t* chars = composed.data();
     const std::size_t n = composed.size();
+    thread_local std::vector<Class> class_of;
+    if (class_of.size() < n) class_of.resize(n);
+    const std::span<const UnicodeClass> unicode = unicode_classes();
+    for (std::size_t i = 0; i < n; ++i) {
+        const UnicodeClass& u = unicode[unicode_class_index(chars[i])];
+        class_of[i] =
+            Class{static_cast<GeneralCategory>(u.category), static_cast<Script>(u.script)};
+    }
+    const Class* classes = class_of.data();
     // The script most letters are of; none when that one is not modelled.
     // The letters of each script met; a piece has few scripts.
     struct Count {
@@ -303,10 +319,10 @@ std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n) {
     for (std::size_t i = 0; i < n; ++i) {
         if (chars[i] < 0x80) {
             if (!((chars[i] | 0x20) >= 'a' && (chars[i] | 0x20) <= 'z')) continue;
-        } else if (general_category(chars[i]) > GeneralCategory::other_letter) {
+        } else if (classes[i].category > GeneralCategory::other_letter) {
             continue;
         }
-        const Script s = chars[i] < 0x80 ? Script::latin : script(chars[i]);
+        const Script s = chars[i] < 0x80 ? Script::latin : classes[i].script;
         if (s == Script::common || s == Script::inherited) continue;
         auto it = std::find_if(counts.begin(), counts.end(),
                                [s](const Count& c) { return c.script == s; });
@@ -355,8 +371,8 @@ std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n) {
         for (double& sum : sums) sum += UNSEEN_PAIR + UNSEEN_LETTER;
     };
     thread_local std::vector<Place> places;
-    places.resize(n);
-    for (std::size_t i = 0; i < n; ++i) places[i] = place_of(chars, n, i, own);
+    if (places.size() < n) places.resize(n);
+    for (std::size_t i = 0; i < n; ++i) places[i] = place_of(chars, classes, n, i, own);
     std::size_t i = 0;
     while (i < n) {
         if (places[i] == Place::other) {
@@ -366,7 +382,7 @@ std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n) {
         const std::size_t start = i;
         std::size_t own_letters = 0, foreign = 0;
         for (; i < n && places[i] != Place::other; ++i) {
-            own_letters += places[i] == Place::own && !is_mark(general_category(chars[i]));
+            own_letters += places[i] == Place::own && !is_mark(classes[i].category);
             foreign += places[i] == Place::foreign;
         }
         // The letters of printf's conversions ("%s", "%lu", "%-8.3f") are
@@ -398,7 +414,7 @@ std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n) {
                 continue;
             }
             // Combining marks (windows-1258 writes its tones so) ride on their letter.
-            if (is_mark(general_category(chars[j]))) continue;
+            if (is_mark(classes[j].category)) continue;
             const char32_t c = fold(chars[j]);
             add(before, c);
             before = c;

@@ -1,5 +1,7 @@
 #include "text/piece_collector.h"
 
+#include <algorithm>
+
 #include "engine/encoding_names.h"
 
 namespace velmorat::text {
@@ -15,7 +17,7 @@ void append_utf16(std::u16string& out, char32_t c) {
     out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
 }
 
-bool beyond_ascii(const std::u32string& chars, std::size_t begin, std::size_t end) {
+bool beyond_ascii(const char32_t* chars, std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i)
         if (chars[i] > 0x7F) return true;
     return false;
@@ -40,33 +42,51 @@ PieceCollector::PieceCollector(int encoding, int decoder, std::size_t min_length
 }
 
 void PieceCollector::take(const DecodedChar* chars, std::size_t count) {
+    if (chars_.size() < held_ + count) {
+        const std::size_t size = std::max(held_ + count, 2 * chars_.size());
+        chars_.resize(size);
+        last_bytes_.resize(size);
+    }
+    char32_t* const code_points = chars_.data();
+    std::uint64_t* const last_bytes = last_bytes_.data();
+    std::size_t held = held_;
     for (std::size_t i = 0; i < count; ++i) {
         const DecodedChar& c = chars[i];
-        if (!run_.empty() && c.first_byte != run_.back().last_byte + 1) end_run();
-        if (run_.empty()) run_began_ = c.first_byte;
-        run_.push_back(c);
-        chars_ += c.code_point;
-        if (run_.size() == JUDGE_WINDOW) {
+        if (held != 0 && c.first_byte != last_bytes[held - 1] + 1) {
+            held_ = held;
+            end_run();
+            held = 0;
+        }
+        if (held == 0) run_began_ = front_first_ = c.first_byte;
+        code_points[held] = c.code_point;
+        last_bytes[held] = c.last_byte;
+        ++held;
+        if (held == JUDGE_WINDOW) {
+            held_ = held;
             judge(JUDGE_WINDOW - WINDOW_OVERLAP);
-            run_.erase(run_.begin(), run_.end() - WINDOW_OVERLAP);
-            chars_.erase(0, chars_.size() - WINDOW_OVERLAP);
+            const std::size_t from = JUDGE_WINDOW - WINDOW_OVERLAP;
+            front_first_ = last_bytes[from - 1] + 1;
+            std::copy(code_points + from, code_points + held, code_points);
+            std::copy(last_bytes + from, last_bytes + held, last_bytes);
+            held = WINDOW_OVERLAP;
         }
     }
+    held_ = held;
 }
 
 void PieceCollector::end_run_before(std::uint64_t position) {
-    if (!run_.empty() && run_.back().last_byte < position) end_run();
+    if (held_ != 0 && last_bytes_[held_ - 1] < position) end_run();
 }
 
 void PieceCollector::end_run() {
-    if (run_.size() >= min_length_) judge(run_.size());
-    run_.clear();
-    chars_.clear();
+    if (held_ >= min_length_) judge(held_);
+    held_ = 0;
 }
 
 void PieceCollector::judge(std::size_t keep_end) {
     judged_.clear();
-    judge_run(chars_, min_length_, judged_);
+    const char32_t* chars = chars_.data();
+    judge_run(std::u32string_view(chars, held_), min_length_, judged_);
     for (const JudgedPiece& p : judged_) {
         if (p.score < KEEP_SCORE) continue;
         // A piece that reaches into the overlap is judged again, whole, with
@@ -74,12 +94,11 @@ void PieceCollector::judge(std::size_t keep_end) {
         if (p.end > keep_end) continue;
         double score = p.score;
         if (writes_ && p.language >= 0 && !writes_->test(static_cast<std::size_t>(p.language)) &&
-            beyond_ascii(chars_, p.begin, p.end))
+            beyond_ascii(chars, p.begin, p.end))
             score *= FOREIGN_PAGE;
-        TextPiece piece{
-            encoding_, decoder_, run_[p.begin].first_byte, run_[p.end - 1].last_byte, {},
-            score,     {}};
-        for (std::size_t i = p.begin; i < p.end; ++i) append_utf16(piece.text, chars_[i]);
+        TextPiece piece{encoding_, decoder_, first_byte(p.begin), last_bytes_[p.end - 1], {},
+                        score,     {}};
+        for (std::size_t i = p.begin; i < p.end; ++i) append_utf16(piece.text, chars[i]);
         pieces_.push_back(std::move(piece));
     }
 }

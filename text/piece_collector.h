@@ -36,38 +36,46 @@ class PieceCollector final : public CharOut {
 
     // Where the open run begins: no piece still to come from this collector
     // begins before it. UINT64_MAX without one.
-    std::uint64_t open_run_start() const {
-        return run_.empty() ? UINT64_MAX : run_.front().first_byte;
-    }
+    std::uint64_t open_run_start() const { return held_ == 0 ? UINT64_MAX : front_first_; }
 
     // Where the open run's first character began, windows judged before
     // included. UINT64_MAX without one.
-    std::uint64_t open_run_began() const { return run_.empty() ? UINT64_MAX : run_began_; }
+    std::uint64_t open_run_began() const { return held_ == 0 ? UINT64_MAX : run_began_; }
 
     std::vector<TextPiece>& pieces() { return pieces_; }
 
     void add_state(StateDigest& digest) const {
-        digest.add(run_.size());
-        for (const DecodedChar& c : run_) {
-            digest.add(c.first_byte);
-            digest.add(c.last_byte);
-            digest.add(c.code_point);
+        digest.add(held_);
+        for (std::size_t i = 0; i < held_; ++i) {
+            digest.add(first_byte(i));
+            digest.add(last_bytes_[i]);
+            digest.add(chars_[i]);
         }
         digest.add(pieces_.size());
         for (const TextPiece& p : pieces_) add_piece(digest, p);
     }
 
   private:
-    // Judges run_[0..n) and keeps the pieces ending before `keep_end`.
+    // Judges the open run's characters and keeps the pieces ending before
+    // `keep_end`.
     void judge(std::size_t keep_end);
+    // Where the open run's character i begins: right after the one before.
+    std::uint64_t first_byte(std::size_t i) const {
+        return i == 0 ? front_first_ : last_bytes_[i - 1] + 1;
+    }
 
     int encoding_;
     int decoder_;
     std::size_t min_length_;
     std::optional<LanguageSet> writes_;  // the languages its code page writes
-    std::vector<DecodedChar> run_;
+    // The open run: held_ characters, their code points and last bytes (the
+    // characters of a run follow each other without a gap), and where the
+    // first begins. The buffers only grow.
+    std::size_t held_ = 0;
+    std::vector<char32_t> chars_;
+    std::vector<std::uint64_t> last_bytes_;
+    std::uint64_t front_first_ = 0;
     std::uint64_t run_began_ = 0;
-    std::u32string chars_;  // the run's code points, for the judge
     std::vector<JudgedPiece> judged_;
     std::vector<TextPiece> pieces_;
 };

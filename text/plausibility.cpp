@@ -13,8 +13,7 @@ namespace velmorat::text {
 namespace {
 
 struct Counts {
-    std::size_t letters = 0, marks = 0, latin_marks = 0, digits = 0, spaces = 0, line_ends = 0,
-                symbols = 0;
+    std::size_t letters = 0, marks = 0, digits = 0, spaces = 0, line_ends = 0, symbols = 0;
     std::size_t words = 0;            // words of scripts written with spaces
     std::size_t long_words = 0;       // of more letters than words have
     std::size_t flips = 0;            // a lowercase letter followed by an uppercase one
@@ -168,8 +167,6 @@ Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
             case CharKind::mark:
             case CharKind::joiner:
                 ++k.marks;
-                if (c.kind == CharKind::mark && before && before->family == Family::latin)
-                    ++k.latin_marks;
                 continue;
             case CharKind::digit:
                 ++k.digits;
@@ -268,21 +265,66 @@ double letter_fit_factor(const char32_t* chars, std::size_t n, int* language) {
            (1.0 + std::exp(-(fit->typicality - FIT_MIDPOINT) * FIT_SLOPE));
 }
 
-}  // namespace
+// The few counts that the first factors and the evidence rest on, in a pass
+// without branches.
+struct FirstCounts {
+    std::size_t letters = 0, marks = 0, shown = 0, symbols = 0, cjk = 0;
+    std::size_t latin = 0, latin_beyond_ascii = 0;
+    std::size_t latin_marks = 0;  // combining marks on Latin letters
+};
 
-double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n, int* language) {
+FirstCounts first_counts(const CharInfo* info, std::size_t n) {
+    std::size_t kinds[static_cast<std::size_t>(CharKind::breaking) + 1] = {};
+    std::size_t cjk = 0, latin = 0, latin_beyond_ascii = 0, latin_marks = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const CharInfo& c = info[i];
+        ++kinds[static_cast<std::size_t>(c.kind)];
+        latin_marks += c.kind == CharKind::mark && i > 0 && info[i - 1].family == Family::latin;
+        const bool letter = c.kind == CharKind::letter;
+        cjk += letter && east_asian(c);
+        const bool latin_letter = letter && c.family == Family::latin;
+        latin += latin_letter;
+        latin_beyond_ascii += latin_letter && !(c.flags & ASCII);
+    }
+    const auto of = [&](CharKind k) { return kinds[static_cast<std::size_t>(k)]; };
+    return FirstCounts{of(CharKind::letter),
+                       of(CharKind::mark) + of(CharKind::joiner),
+                       n - of(CharKind::space) - of(CharKind::line_end),
+                       of(CharKind::symbol),
+                       cjk,
+                       latin,
+                       latin_beyond_ascii,
+                       latin_marks};
+}
+
+// The score is a product of factors none above 1, the evidence last: once
+// the product so far times the evidence falls below KEEP_SCORE, so does the
+// score (a product of doubles never grows by a factor of at most 1).
+// `kept_only` stops there with 0.
+double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int* language,
+                bool kept_only) {
+    const FirstCounts f = first_counts(info, n);
+    if (f.letters == 0 || f.shown == 0) return 0.0;
+    // (A combining mark on a Latin letter is a letter of its own: windows-1258
+    // writes Vietnamese tones so, and its readings are not the poorer for it.)
+    const double evidence = evidence_factor(f.letters + f.latin_marks - f.cjk, f.cjk);
+    double score = ramp(share(f.letters + f.marks, f.shown), 0.3, 0.6);
+    score *= 1.0 - ramp(share(f.symbols, f.shown), 0.0, 0.25);
+    // Latin letters beyond ASCII are the minority in every language written
+    // with them; mostly such letters are another script's bytes misread.
+    const double latin_factor =
+        f.latin >= 3 && f.latin > f.letters - f.latin
+            ? 1.0 - 0.9 * ramp(share(f.latin_beyond_ascii, f.latin), 0.45, 0.85)
+            : 1.0;
+    if (kept_only && score * latin_factor * evidence < KEEP_SCORE) return 0.0;
     const Counts k = count(chars, info, n);
-    const std::size_t shown = n - k.spaces - k.line_ends;
-    if (k.letters == 0 || shown == 0) return 0.0;
-    double score = ramp(share(k.letters + k.marks, shown), 0.3, 0.6);
-    score *= 1.0 - ramp(share(k.symbols, shown), 0.0, 0.25);
     // Mostly capitals: now and then real (a heading, a message), more often a
     // page whose cases lie the other way round (KOI8-R and windows-1251).
     if (k.cased >= 6) score *= 1.0 - 0.15 * ramp(share(k.upper, k.cased), 0.5, 0.9);
+    if (kept_only && score * evidence < KEEP_SCORE) return 0.0;
     const double units = static_cast<double>(k.letters) / 5.0 + 1.0;
     // Real text has next to none of these; a misread byte in a word makes one.
     const std::size_t stray = k.han + k.kana + k.hangul < 3 ? k.rare_east_asian : 0;
-    const Orthography o = orthography(chars, n);
     std::size_t lonely = k.latin > k.other ? k.lonely : 0;
     // Chinese and Japanese set Latin words right against their characters
     // ("按TAB键"); among Latin words, or with few characters of their own,
@@ -290,32 +332,40 @@ double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n, 
     const std::size_t cjk = k.han + k.kana + k.hangul;
     if (k.latin > cjk || cjk < LONE_CJK_BELOW) lonely += k.lone_east_asian;
     if (cjk < LONE_CJK_BELOW) lonely += k.contacts;
-    const double junk =
-        static_cast<double>(k.flips + k.glued + stray + lonely + 2 * k.long_words + o.faults);
-    score *= 1.0 - ramp(junk / units, 0.0, 0.5);
-    if (k.latin >= 3 && k.latin > k.other + k.han + k.kana + k.hangul) {
-        // Latin letters beyond ASCII are the minority in every language written
-        // with them; mostly such letters are another script's bytes misread.
-        score *= 1.0 - 0.9 * ramp(share(k.latin_beyond_ascii, k.latin), 0.45, 0.85);
+    const std::size_t counted_junk = k.flips + k.glued + stray + lonely + 2 * k.long_words;
+    const double east_asian_part = east_asian_factor(k);
+    if (kept_only) {
+        // The orthography only adds junk and lowers the score.
+        double most = score * (1.0 - ramp(static_cast<double>(counted_junk) / units, 0.0, 0.5));
+        most *= latin_factor;
+        most *= east_asian_part;
+        if (most * evidence < KEEP_SCORE) return 0.0;
     }
+    const Orthography o = orthography(chars, n);
+    const double junk = static_cast<double>(counted_junk + o.faults);
+    score *= 1.0 - ramp(junk / units, 0.0, 0.5);
+    score *= latin_factor;
     // (Only where those alphabets carry the text: Latin words among Japanese
     // are names and options, "bsd", "nm".)
     if (o.letters >= 12 && 2 * o.letters > k.letters)
         score *= 1.0 - 0.5 * ramp(0.32 - share(o.vowels, o.letters), 0.0, 0.1);
-    score *= east_asian_factor(k);
+    score *= east_asian_part;
+    if (kept_only && score * evidence < KEEP_SCORE) return 0.0;
     // The letter fit only ever lowers a score: pieces already out are spared it.
     if (score >= KEEP_SCORE) score *= letter_fit_factor(chars, n, language);
-    // (A combining mark on a Latin letter is a letter of its own: windows-1258
-    // writes Vietnamese tones so, and its readings are not the poorer for it.)
-    score *= evidence_factor(k.letters + k.latin_marks - k.han - k.kana - k.hangul,
-                             k.han + k.kana + k.hangul);
+    score *= evidence;
     return std::clamp(score, 0.0, 1.0);
 }
 
-double evidence_factor(std::size_t letters, std::size_t cjk) {
-    // A few characters say less than many.
-    const double evidence = static_cast<double>(letters) + 2.0 * static_cast<double>(cjk);
-    return 0.3 + 0.7 * std::min(1.0, evidence / 13.0);
+}  // namespace
+
+double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n, int* language) {
+    return score_of(chars, info, n, language, false);
+}
+
+double kept_plausibility(const char32_t* chars, const CharInfo* info, std::size_t n,
+                         int* language) {
+    return score_of(chars, info, n, language, true);
 }
 
 }  // namespace velmorat::text

@@ -2,6 +2,7 @@
 // takes in one pass over it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 #include "text/char_info.h"
@@ -15,9 +16,19 @@ namespace velmorat::text {
 double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n,
                     int* language = nullptr);
 
+// plausibility() where it is at least KEEP_SCORE; below, some score below
+// KEEP_SCORE, found with less work: the judge keeps no such piece, and most
+// readings of misread bytes fall short of it on counts that cost little.
+double kept_plausibility(const char32_t* chars, const CharInfo* info, std::size_t n,
+                         int* language = nullptr);
+
 // What a score is at most multiplied by for the letters it rests on (few
 // characters say less than many): `letters` of alphabets and scripts, `cjk`
 // Han, kana and Hangul, which say more each.
-double evidence_factor(std::size_t letters, std::size_t cjk);
+inline double evidence_factor(std::size_t letters, std::size_t cjk) {
+    // A few characters say less than many.
+    const double evidence = static_cast<double>(letters) + 2.0 * static_cast<double>(cjk);
+    return 0.3 + 0.7 * std::min(1.0, evidence / 13.0);
+}
 
 }  // namespace velmorat::text

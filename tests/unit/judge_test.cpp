@@ -180,6 +180,55 @@ TEST(Judge, DropsDecodingsOfRandomBytes) {
     }
 }
 
+TEST(Judge, TheScoreOfAKeptPieceIsFoundWithLessWorkAlike) {
+    // kept_plausibility stops early where a piece cannot be kept: on readings
+    // of random bytes by pages of many scripts, and on real text with misread
+    // bytes round it, every stretch it is asked about must score as
+    // plausibility says where that keeps it, and below the keep score else.
+    const char* const decoders[] = {"windows-1252", "windows-1250", "windows-1251", "windows-1253",
+                                    "windows-1256", "windows-874",  "koi8-r",       "IBM437",
+                                    "shift_jis",    "gb2312",       "big5",         "euc-kr",
+                                    "windows-1258", "utf-8",        "ULE51"};
+    std::mt19937 random(18);
+    std::string input(1 << 13, '\0');
+    for (char& c : input) c = static_cast<char>(random() & 0xFF);
+    std::vector<std::u32string> runs;
+    for (const char* name : decoders)
+        for (const DecodedRun& run : runs_of(record_named(name), input)) runs.push_back(run.chars);
+    for (const std::u8string_view text :
+         {u8"Grüße aus Köln, wir sehen uns nächste Woche.", u8"Не удалось открыть файл.",
+          u8"無法開啟檔案，請檢查路徑。", u8"ファイルを開くWindowsの設定",
+          u8"파일을 열 수 없습니다.", u8"Tiếng Việt là ngôn ngữ", u8"ไม่สามารถเปิดไฟล์ได้",
+          u8"--size=N ld.so a/b %-8.3f"}) {
+        const std::u32string words = from_utf8(text);
+        runs.push_back(words);
+        runs.push_back(U"\u00E9\u00C6x" + words + U"\u00B2\u0416");
+        runs.push_back(runs[random() % runs.size()].substr(0, 12) + words);
+    }
+    std::size_t kept = 0, dropped = 0;
+    for (const std::u32string& run : runs) {
+        std::vector<CharInfo> info;
+        for (char32_t c : run) info.push_back(char_info(c));
+        for (std::size_t b = 0; b < run.size(); b += 1 + random() % 3) {
+            for (std::size_t e = b + 1; e <= run.size() && e - b <= 48; e += 1 + random() % 4) {
+                int language = -2, kept_language = -2;
+                const double score = plausibility(&run[b], &info[b], e - b, &language);
+                const double fast = kept_plausibility(&run[b], &info[b], e - b, &kept_language);
+                if (score >= KEEP_SCORE) {
+                    ++kept;
+                    ASSERT_EQ(fast, score) << to_utf8(run.substr(b, e - b));
+                    ASSERT_EQ(kept_language, language) << to_utf8(run.substr(b, e - b));
+                } else {
+                    ++dropped;
+                    ASSERT_LT(fast, KEEP_SCORE) << to_utf8(run.substr(b, e - b));
+                }
+            }
+        }
+    }
+    EXPECT_GT(kept, 100u);
+    EXPECT_GT(dropped, 1000u);
+}
+
 struct TrimCase {
     const char* what;
     const char8_t* run;
