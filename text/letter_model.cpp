@@ -281,6 +281,108 @@ Place place_of(const char32_t* chars, const Class* classes, std::size_t n, std::
 
 }  // namespace
 
+// The fit of the words of one modelled script among chars[0..n).
+// The fit of the words of one modelled script among chars[0..n). `beside`:
+// the script is not the piece's own, whose fit has weighed the rest.
+std::optional<LetterFit> fit_of_script(const Model& m, const ScriptModel* sm, Script own,
+                                       const char32_t* chars, const Class* classes, std::size_t n,
+                                       bool beside) {
+    const std::size_t languages = sm->languages();
+    thread_local std::vector<double> sums;
+    sums.assign(languages, 0.0);
+    std::size_t pairs = 0;
+    const auto fold = [&](char32_t c) {
+        if (c < 0x10000) return m.bmp_folds[c];
+        const auto it = m.folds.find(c);
+        return it == m.folds.end() ? c : it->second;
+    };
+    // A letter its language does not write ("se č usata" is no Italian)
+    // costs that language, whatever the pairs say (the locale data has few
+    // of the little words of running text): the rows hold that cost.
+    const auto add = [&](char32_t a, char32_t b) {
+        ++pairs;
+        const float* row = find_row(*sm, std::uint64_t{a} << 21 | b);
+        if (!row) row = find_row(*sm, LETTER_KEY << 21 | b);
+        if (!row) row = sm->unknown.data();
+        for (std::size_t k = 0; k < languages; ++k) sums[k] += row[k];
+    };
+    const auto penalty = [&] {
+        ++pairs;
+        for (double& sum : sums) sum += UNSEEN_PAIR + UNSEEN_LETTER;
+    };
+    thread_local std::vector<Place> places;
+    if (places.size() < n) places.resize(n);
+    for (std::size_t i = 0; i < n; ++i) places[i] = place_of(chars, classes, n, i, own);
+    std::size_t i = 0;
+    while (i < n) {
+        if (places[i] == Place::other) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        std::size_t own_letters = 0, foreign = 0;
+        for (; i < n && places[i] != Place::other; ++i) {
+            own_letters += places[i] == Place::own && !is_mark(classes[i].category);
+            foreign += places[i] == Place::foreign;
+        }
+        // The letters of printf's conversions ("%s", "%lu", "%-8.3f") are
+        // no word.
+        if (start > 0 && in_conversion(chars, start)) continue;
+        // A word of another script (a Latin name in Cyrillic text) says
+        // nothing of this one; a lone foreign letter or mark is a misread byte.
+        if (own_letters == 0) {
+            if (beside || (foreign >= 2 && foreign == i - start)) continue;
+            for (std::size_t j = start; j < i; ++j) penalty();
+            continue;
+        }
+        // A word of one letter says next to nothing of the pairs (the locale
+        // data has few: Italian "è" is as rare there as Croatian "č" would
+        // be): it counts as a pair as its language's text scores one, less
+        // the cost of a letter outside the alphabet.
+        if (own_letters == 1 && foreign == 0 && i - start == 1) {
+            const char32_t c = fold(chars[start]);
+            ++pairs;
+            for (std::size_t k = 0; k < languages; ++k)
+                sums[k] += static_cast<float>(sm->means[k]) + alphabet_cost(*sm, c, k);
+            continue;
+        }
+        char32_t before = EDGE;
+        for (std::size_t j = start; j < i; ++j) {
+            if (places[j] != Place::own) {
+                penalty();
+                before = EDGE;
+                continue;
+            }
+            // Combining marks (windows-1258 writes its tones so) ride on their letter.
+            if (is_mark(classes[j].category)) continue;
+            const char32_t c = fold(chars[j]);
+            add(before, c);
+            before = c;
+        }
+        if (before != EDGE) add(before, EDGE);
+    }
+    if (pairs == 0) return std::nullopt;
+    // How typical the piece is: of the language where it is most typical.
+    // Which language it is: the one most likely to have written it. (A
+    // language whose own text is less predictable is not for that the more
+    // likely writer of a piece: Italian read as Romanian would be.)
+    double best = -1e30, likeliest = -1e30;
+    std::size_t likeliest_k = 0;
+    for (std::size_t k = 0; k < languages; ++k) {
+        best = std::max(best, sums[k] / static_cast<double>(pairs) - sm->means[k]);
+        if (sums[k] > likeliest) {
+            likeliest = sums[k];
+            likeliest_k = k;
+        }
+    }
+    std::size_t foreign_letters = 0;
+    for (std::size_t j = 0; j < n; ++j)
+        if (places[j] == Place::own && !is_mark(general_category(chars[j])) &&
+            alphabet_cost(*sm, fold(chars[j]), likeliest_k) != 0.0f)
+            ++foreign_letters;
+    return LetterFit{best, pairs, global_language(m, *sm, likeliest_k), foreign_letters};
+}
+
 std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n) {
     const Model& m = model();
     // Combining marks join the letter before them where a precomposed
@@ -341,106 +443,32 @@ std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n) {
         if (!dominant || c.letters > dominant->letters) dominant = &c;
     }
     if (east_asian >= 2 || !dominant) return std::nullopt;
+    const auto model_of = [&](Script s) -> const ScriptModel* {
+        for (const ScriptModel& sm : m.scripts)
+            if (sm.script == s) return &sm;
+        return nullptr;
+    };
     const Script own = dominant->script;
-    const ScriptModel* sm = nullptr;
-    for (const ScriptModel& s : m.scripts)
-        if (s.script == own) sm = &s;
+    const ScriptModel* sm = model_of(own);
     if (!sm) return std::nullopt;
-
-    const std::size_t languages = sm->languages();
-    thread_local std::vector<double> sums;
-    sums.assign(languages, 0.0);
-    std::size_t pairs = 0;
-    const auto fold = [&](char32_t c) {
-        if (c < 0x10000) return m.bmp_folds[c];
-        const auto it = m.folds.find(c);
-        return it == m.folds.end() ? c : it->second;
-    };
-    // A letter its language does not write ("se č usata" is no Italian)
-    // costs that language, whatever the pairs say (the locale data has few
-    // of the little words of running text): the rows hold that cost.
-    const auto add = [&](char32_t a, char32_t b) {
-        ++pairs;
-        const float* row = find_row(*sm, std::uint64_t{a} << 21 | b);
-        if (!row) row = find_row(*sm, LETTER_KEY << 21 | b);
-        if (!row) row = sm->unknown.data();
-        for (std::size_t k = 0; k < languages; ++k) sums[k] += row[k];
-    };
-    const auto penalty = [&] {
-        ++pairs;
-        for (double& sum : sums) sum += UNSEEN_PAIR + UNSEEN_LETTER;
-    };
-    thread_local std::vector<Place> places;
-    if (places.size() < n) places.resize(n);
-    for (std::size_t i = 0; i < n; ++i) places[i] = place_of(chars, classes, n, i, own);
-    std::size_t i = 0;
-    while (i < n) {
-        if (places[i] == Place::other) {
-            ++i;
-            continue;
-        }
-        const std::size_t start = i;
-        std::size_t own_letters = 0, foreign = 0;
-        for (; i < n && places[i] != Place::other; ++i) {
-            own_letters += places[i] == Place::own && !is_mark(classes[i].category);
-            foreign += places[i] == Place::foreign;
-        }
-        // The letters of printf's conversions ("%s", "%lu", "%-8.3f") are
-        // no word.
-        if (start > 0 && in_conversion(chars, start)) continue;
-        // A word of another script (a Latin name in Cyrillic text) says
-        // nothing of this one; a lone foreign letter or mark is a misread byte.
-        if (own_letters == 0) {
-            if (foreign >= 2 && foreign == i - start) continue;
-            for (std::size_t j = start; j < i; ++j) penalty();
-            continue;
-        }
-        // A word of one letter says next to nothing of the pairs (the locale
-        // data has few: Italian "è" is as rare there as Croatian "č" would
-        // be): it counts as a pair as its language's text scores one, less
-        // the cost of a letter outside the alphabet.
-        if (own_letters == 1 && foreign == 0 && i - start == 1) {
-            const char32_t c = fold(chars[start]);
-            ++pairs;
-            for (std::size_t k = 0; k < languages; ++k)
-                sums[k] += static_cast<float>(sm->means[k]) + alphabet_cost(*sm, c, k);
-            continue;
-        }
-        char32_t before = EDGE;
-        for (std::size_t j = start; j < i; ++j) {
-            if (places[j] != Place::own) {
-                penalty();
-                before = EDGE;
-                continue;
-            }
-            // Combining marks (windows-1258 writes its tones so) ride on their letter.
-            if (is_mark(classes[j].category)) continue;
-            const char32_t c = fold(chars[j]);
-            add(before, c);
-            before = c;
-        }
-        if (before != EDGE) add(before, EDGE);
+    std::optional<LetterFit> fit = fit_of_script(m, sm, own, chars, classes, n, false);
+    if (!fit) return std::nullopt;
+    // The words of another modelled script fit its languages or not
+    // ("postmaster ผฬณะน" is no Thai): the typicality is that of all words.
+    double typical = fit->typicality * static_cast<double>(fit->pairs);
+    std::size_t pairs = fit->pairs;
+    for (const Count& c : counts) {
+        if (c.script == own || c.letters < 2) continue;
+        const ScriptModel* other = model_of(c.script);
+        if (!other) continue;
+        const std::optional<LetterFit> more =
+            fit_of_script(m, other, c.script, chars, classes, n, true);
+        if (!more) continue;
+        typical += more->typicality * static_cast<double>(more->pairs);
+        pairs += more->pairs;
     }
-    if (pairs == 0) return std::nullopt;
-    // How typical the piece is: of the language where it is most typical.
-    // Which language it is: the one most likely to have written it. (A
-    // language whose own text is less predictable is not for that the more
-    // likely writer of a piece: Italian read as Romanian would be.)
-    double best = -1e30, likeliest = -1e30;
-    std::size_t likeliest_k = 0;
-    for (std::size_t k = 0; k < languages; ++k) {
-        best = std::max(best, sums[k] / static_cast<double>(pairs) - sm->means[k]);
-        if (sums[k] > likeliest) {
-            likeliest = sums[k];
-            likeliest_k = k;
-        }
-    }
-    std::size_t foreign_letters = 0;
-    for (std::size_t j = 0; j < n; ++j)
-        if (places[j] == Place::own && !is_mark(general_category(chars[j])) &&
-            alphabet_cost(*sm, fold(chars[j]), likeliest_k) != 0.0f)
-            ++foreign_letters;
-    return LetterFit{best, pairs, global_language(m, *sm, likeliest_k), foreign_letters};
+    fit->typicality = typical / static_cast<double>(pairs);
+    return fit;
 }
 
 std::optional<LanguageSet> languages_written_by(std::string_view encoding) {

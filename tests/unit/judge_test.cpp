@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "tables/catalogue.h"
 #include "test_support.h"
 #include "text/char_info.h"
+#include "text/letter_model.h"
 #include "text/plausibility.h"
 
 namespace velmorat::text {
@@ -440,6 +442,33 @@ TEST(Judge, RightDecodingScoresAboveWrongOnes) {
         const double wrong_weight = text_weight(record_named(r.wrong), bytes, 4);
         EXPECT_GE(right_weight, 0.85);
         EXPECT_LT(wrong_weight, right_weight - r.margin);
+    }
+}
+
+double typicality_of(const char8_t* text) {
+    const std::u32string chars = from_utf8(text);
+    const std::optional<LetterFit> fit = letter_fit(chars.data(), chars.size());
+    return fit ? fit->typicality : -1e9;
+}
+
+// A text and the same text with a misread word in it.
+struct Misreading {
+    const char8_t* read;
+    const char8_t* misread;
+};
+
+TEST(LetterFit, WordsOfEveryScriptInAPieceFitTheirLanguages) {
+    const Misreading cases[] = {
+        // the misread word in the piece's own script
+        {u8"Откройте файл и прочтите его", u8"Откройте файл и пѓочтите его"},
+        // in a second script beside the first, whose words fit alike
+        {u8"postmaster ภาษาไทย", u8"postmaster ผฬณะน"},
+        {u8"the configuration file Ελληνικά is read", u8"the configuration file ΣΚΞΨ is read"},
+        {u8"Откройте файл README и прочтите его", u8"Откройте файл RZQXW и прочтите его"},
+    };
+    for (const Misreading& c : cases) {
+        SCOPED_TRACE(to_utf8(from_utf8(c.misread)));
+        EXPECT_GT(typicality_of(c.read), typicality_of(c.misread) + 0.3);
     }
 }
 
