@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/encoding_names.h"
+#include "tables/catalogue.h"
 
 namespace velmorat::text {
 namespace {
@@ -28,6 +29,34 @@ bool beyond_ascii(const char32_t* chars, std::size_t begin, std::size_t end) {
 // windows-1252, read as windows-1250, which has no è).
 constexpr double FOREIGN_PAGE = 0.97;
 
+// Korean is written in Hangul, with a few hanja among it if any: a Korean
+// page's reading of Han alone is most often another script's bytes misread.
+constexpr double HANJA_ALONE = 0.6;
+
+bool korean_page(int encoding) {
+    return encoding >= 0 && encoding < RECORD_COUNT &&
+           CATALOGUE[encoding].groups.find('K') != std::string_view::npos;
+}
+
+bool han(char32_t c) {
+    return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+bool hangul(char32_t c) {
+    return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) ||
+           (c >= 0x3130 && c <= 0x318F);
+}
+
+bool hanja_alone(const char32_t* chars, std::size_t begin, std::size_t end) {
+    bool seen_han = false;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (hangul(chars[i])) return false;
+        seen_han = seen_han || han(chars[i]);
+    }
+    return seen_han;
+}
+
 std::u16string short_name(int encoding) {
     const std::u16string_view name = encoding_name(encoding);
     return std::u16string(name.substr(0, name.find(u',')));
@@ -39,6 +68,7 @@ PieceCollector::PieceCollector(int encoding, int decoder, std::size_t min_length
     : encoding_(encoding), decoder_(decoder), min_length_(min_length) {
     const std::u16string name = short_name(encoding);
     writes_ = languages_written_by(std::string(name.begin(), name.end()));
+    korean_ = korean_page(encoding);
 }
 
 void PieceCollector::take(const DecodedChar* chars, std::size_t count) {
@@ -96,6 +126,7 @@ void PieceCollector::judge(std::size_t keep_end) {
         if (writes_ && p.language >= 0 && !writes_->test(static_cast<std::size_t>(p.language)) &&
             beyond_ascii(chars, p.begin, p.end))
             score *= FOREIGN_PAGE;
+        if (korean_ && hanja_alone(chars, p.begin, p.end)) score *= HANJA_ALONE;
         TextPiece piece{encoding_, decoder_, first_byte(p.begin), last_bytes_[p.end - 1], {},
                         score,     {}};
         for (std::size_t i = p.begin; i < p.end; ++i) append_utf16(piece.text, chars[i]);

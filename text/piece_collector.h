@@ -68,6 +68,7 @@ class PieceCollector final : public CharOut {
     int decoder_;
     std::size_t min_length_;
     std::optional<LanguageSet> writes_;  // the languages its code page writes
+    bool korean_ = false;                // a Korean page
     // The open run: held_ characters, their code points and last bytes (the
     // characters of a run follow each other without a gap), and where the
     // first begins. The buffers only grow.

@@ -103,9 +103,9 @@ void expect_ranges_apart(const std::vector<nlohmann::json>& lines) {
 
 struct Planted {
     const char* label;
-    const char* encoding;          // the short name it should be found under
-    const char* text;              // UTF-8
-    const char* hex;               // its bytes in that encoding
+    const char* encoding;  // the short name it should be found under
+    const char* text;      // UTF-8
+    const char* hex;       // its bytes in that encoding
 };
 
 TEST(TextEngine, KeepsRealSentencesInManyScripts) {
@@ -164,6 +164,9 @@ TEST(TextEngine, BestPicksTheRightEncodingOfShortRealTexts) {
          "cde520f3e4e0ebeef1fc20eef2eaf0fbf2fc20f4e0e9eb2c20eff0eee2e5f0fcf2e520eff3f2fc2e"},
         {"ISO-8859-7", "iso-8859-7", "Δεν ήταν δυνατό το άνοιγμα του αρχείου.",
          "c4e5ed20def4e1ed20e4f5ede1f4fc20f4ef20dcedefe9e3ece120f4eff520e1f1f7e5dfeff52e"},
+        // (Johab reads the bytes of this one word as seven common hanja.)
+        {"windows-1253, one word", "windows-1253", "σκαρφιζόμασταν",
+         "f3eae1f1f6e9e6fcece1f3f4e1ed"},
         {"IBM037", "IBM037", "Please insert the disk and press any key.",
          "d7938581a285408995a28599a340a38885408489a2924081958440979985a2a2408195a8409285a84b"},
         {"UTF-16LE Chinese", "utf-16le", "无法打开文件，请检查路径是否正确。",
