@@ -273,12 +273,24 @@ struct FirstCounts {
     std::size_t latin_marks = 0;  // combining marks on Latin letters
 };
 
-FirstCounts first_counts(const CharInfo* info, std::size_t n) {
+// An equals sign between ASCII letters is how options and settings are
+// written ("mode=mode"), not a misread byte.
+bool technical_glue(const char32_t* chars, const CharInfo* info, std::size_t n, std::size_t i) {
+    const auto ascii_letter = [&](std::size_t j) {
+        return info[j].kind == CharKind::letter && (info[j].flags & ASCII);
+    };
+    return chars[i] == U'=' && i > 0 && i + 1 < n && ascii_letter(i - 1) && ascii_letter(i + 1);
+}
+
+FirstCounts first_counts(const char32_t* chars, const CharInfo* info, std::size_t n) {
     std::size_t kinds[static_cast<std::size_t>(CharKind::breaking) + 1] = {};
-    std::size_t cjk = 0, latin = 0, latin_beyond_ascii = 0, latin_marks = 0;
+    std::size_t cjk = 0, latin = 0, latin_beyond_ascii = 0, latin_marks = 0, technical = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const CharInfo& c = info[i];
         ++kinds[static_cast<std::size_t>(c.kind)];
+        // (Rare enough to be worth the branch.)
+        if (c.kind == CharKind::symbol && (c.flags & ASCII))
+            technical += technical_glue(chars, info, n, i);
         latin_marks += c.kind == CharKind::mark && i > 0 && info[i - 1].family == Family::latin;
         const bool letter = c.kind == CharKind::letter;
         cjk += letter && east_asian(c);
@@ -290,7 +302,7 @@ FirstCounts first_counts(const CharInfo* info, std::size_t n) {
     return FirstCounts{of(CharKind::letter),
                        of(CharKind::mark) + of(CharKind::joiner),
                        n - of(CharKind::space) - of(CharKind::line_end),
-                       of(CharKind::symbol),
+                       of(CharKind::symbol) - technical,
                        cjk,
                        latin,
                        latin_beyond_ascii,
@@ -303,7 +315,7 @@ FirstCounts first_counts(const CharInfo* info, std::size_t n) {
 // `kept_only` stops there with 0.
 double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int* language,
                 bool kept_only) {
-    const FirstCounts f = first_counts(info, n);
+    const FirstCounts f = first_counts(chars, info, n);
     if (f.letters == 0 || f.shown == 0) return 0.0;
     // (A combining mark on a Latin letter is a letter of its own: windows-1258
     // writes Vietnamese tones so, and its readings are not the poorer for it.)
