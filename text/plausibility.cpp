@@ -196,7 +196,7 @@ Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
                 // their letters: "d}rfen" is "dürfen" misread.)
                 if (!(c.flags & WORD_GLUE) && i > 0 && i + 1 < n &&
                     info[i - 1].kind == CharKind::letter && info[i + 1].kind == CharKind::letter &&
-                    !(info[i - 1].flags & UNSPACED) &&
+                    !(info[i - 1].flags & UNSPACED) && !(info[i + 1].flags & UNSPACED) &&
                     !((c.flags & ASCII) && (info[i - 1].flags & ASCII) &&
                       technical_sign(chars[i]))) {
                     ++k.glued;
