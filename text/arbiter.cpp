@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/encoding_names.h"
+#include "tables/catalogue.h"
 
 namespace velmorat::text {
 namespace {
@@ -29,11 +30,22 @@ bool beyond_ascii(const std::u16string& text) {
     return std::any_of(text.begin(), text.end(), [](char16_t c) { return c > 0x7F; });
 }
 
+// The national 7-bit pages put letters where ASCII has its brackets, braces
+// and bars; where both read the same bytes as text, ASCII is far the more
+// likely ("struct loop_info {" is no "struct loop_info ä").
+constexpr double NATIONAL_7_BIT = 0.8;
+
+bool national_7_bit(int encoding) {
+    return encoding == X_IA5 || encoding == X_IA5_GERMAN || encoding == X_IA5_SWEDISH ||
+           encoding == X_IA5_NORWEGIAN;
+}
+
 // What a piece weighs against the others: its plausibility over the bytes it
 // accounts for, so that a short stretch that happens to read well does not
 // cut a long string of another encoding apart.
 double weight(const TextPiece& p) {
     double w = p.score * static_cast<double>(p.last_byte - p.first_byte + 1);
+    if (national_7_bit(p.encoding)) w *= NATIONAL_7_BIT;
     if (p.encoding == UTF8 && beyond_ascii(p.text)) w *= UTF8_STRUCTURE;
     if (misaligned(p)) w *= MISALIGNED_UTF16;
     return w;

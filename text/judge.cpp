@@ -219,10 +219,14 @@ std::size_t trim_left(const CharInfo* info, std::size_t b, std::size_t e, bool c
 
 // Where a string ends at a terminator, signs right after a word are part of
 // it: "--ignore-file=", "login(1),", "-p/", and with a space between them,
-// "Total */", "│ Cible │".
+// "Total */", "│ Cible │", "struct stat {".
 bool ends_a_word(const CharInfo* info, std::size_t b, std::size_t e) {
     constexpr std::size_t MOST_SIGNS = 3;
     std::size_t j = e;
+    if (e - b >= 3 && info[e - 1].kind == CharKind::opening &&
+        info[e - 2].kind == CharKind::space && (info[e - 2].flags & ASCII) &&
+        (info[e - 3].kind == CharKind::letter || info[e - 3].kind == CharKind::digit))
+        return true;
     while (j > b && e - j < MOST_SIGNS &&
            (info[j - 1].kind == CharKind::punctuation || info[j - 1].kind == CharKind::symbol ||
             info[j - 1].kind == CharKind::closing))

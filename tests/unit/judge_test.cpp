@@ -283,6 +283,7 @@ TEST(Judge, TrimsJunkAtTheEdgesAndSplitsWhereTextStops) {
         {"options with their signs", u8"-r, --runlevel", {"-r, --runlevel"}},
         {"a value after the equals sign", u8"-d, --directory=MAPPE", {"-d, --directory=MAPPE"}},
         {"a setting", u8"size=bytes", {"size=bytes"}},
+        {"code that opens a block", u8"struct loop_info {", {"struct loop_info {"}},
         {"a bracket and a dash first", u8"[-T] KILDE MÅL", {"[-T] KILDE MÅL"}},
         {"a bullet first",
          u8"• copiar argumentos e o número de chamadas",

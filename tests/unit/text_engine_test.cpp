@@ -164,6 +164,9 @@ TEST(TextEngine, BestPicksTheRightEncodingOfShortRealTexts) {
          "cde520f3e4e0ebeef1fc20eef2eaf0fbf2fc20f4e0e9eb2c20eff0eee2e5f0fcf2e520eff3f2fc2e"},
         {"ISO-8859-7", "iso-8859-7", "Δεν ήταν δυνατό το άνοιγμα του αρχείου.",
          "c4e5ed20def4e1ed20e4f5ede1f4fc20f4ef20dcedefe9e3ece120f4eff520e1f1f7e5dfeff52e"},
+        // (The national 7-bit pages read | as a letter: "Cö".)
+        {"ASCII with a bar", "us-ascii", "in URIs, so \"C:\" becomes \"C|\".",
+         "696e20555249732c20736f2022433a22206265636f6d65732022437c222e"},
         // (Johab reads the bytes of this one word as seven common hanja.)
         {"windows-1253, one word", "windows-1253", "σκαρφιζόμασταν",
          "f3eae1f1f6e9e6fcece1f3f4e1ed"},
