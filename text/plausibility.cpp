@@ -26,7 +26,8 @@ struct Counts {
     std::size_t kana = 0, halfwidth = 0, hangul = 0, hangul_ksx = 0;
     std::size_t spaces_between_han = 0;
     std::size_t cased = 0, upper = 0;
-    std::size_t lonely = 0;  // one-letter words of a script other than Latin
+    std::size_t lonely = 0;     // one-letter words of a script other than Latin
+    std::size_t unmatched = 0;  // ASCII brackets and braces without their other half
 };
 
 // Where the letter fit halves a score, and how steeply it falls there.
@@ -57,6 +58,34 @@ bool by_letter_any(const CharInfo* before, const CharInfo* after) {
 }
 
 bool cased(const CharInfo& c) { return (c.flags & (UPPER | LOWER)) != 0; }
+
+// Brackets and braces of ASCII that close none or are closed by none, right
+// against a letter: where national EBCDIC and 7-bit pages put their letters
+// ("L']quivalent", "indiqu].", "{ndern"), text has them in pairs.
+std::size_t unmatched_brackets(const char32_t* chars, const CharInfo* info, std::size_t n) {
+    const auto by_letter = [&](std::size_t i) {
+        return (i > 0 && info[i - 1].kind == CharKind::letter) ||
+               (i + 1 < n && info[i + 1].kind == CharKind::letter);
+    };
+    // The last unclosed opener of each kind and how many are open.
+    std::size_t open[2] = {0, 0}, last_open[2] = {0, 0}, unmatched = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char32_t c = chars[i];
+        const int kind = c == U'[' || c == U']' ? 0 : c == U'{' || c == U'}' ? 1 : -1;
+        if (kind < 0) continue;
+        if (c == U'[' || c == U'{') {
+            ++open[kind];
+            last_open[kind] = i;
+        } else if (open[kind] > 0) {
+            --open[kind];
+        } else {
+            unmatched += by_letter(i);
+        }
+    }
+    for (int kind = 0; kind < 2; ++kind)
+        if (open[kind] == 1) unmatched += by_letter(last_open[kind]);
+    return unmatched;
+}
 
 bool technical_sign(char32_t c) {
     return std::u32string_view(U"=./_@:-+~#&%").find(c) != std::u32string_view::npos;
@@ -208,6 +237,7 @@ Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
         last_lower = false;
     }
     if (word_length > LONG_WORD && !word_ascii) ++k.long_words;
+    k.unmatched = unmatched_brackets(chars, info, n);
     return k;
 }
 
@@ -344,7 +374,8 @@ double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int*
     const std::size_t cjk = k.han + k.kana + k.hangul;
     if (k.latin > cjk || cjk < LONE_CJK_BELOW) lonely += k.lone_east_asian;
     if (cjk < LONE_CJK_BELOW) lonely += k.contacts;
-    const std::size_t counted_junk = k.flips + k.glued + stray + lonely + 2 * k.long_words;
+    const std::size_t counted_junk =
+        k.flips + k.glued + stray + lonely + 2 * k.long_words + k.unmatched;
     const double east_asian_part = east_asian_factor(k);
     if (kept_only) {
         // The orthography only adds junk and lowers the score.

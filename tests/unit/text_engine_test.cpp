@@ -164,6 +164,11 @@ TEST(TextEngine, BestPicksTheRightEncodingOfShortRealTexts) {
          "cde520f3e4e0ebeef1fc20eef2eaf0fbf2fc20f4e0e9eb2c20eff0eee2e5f0fcf2e520eff3f2fc2e"},
         {"ISO-8859-7", "iso-8859-7", "Δεν ήταν δυνατό το άνοιγμα του αρχείου.",
          "c4e5ed20def4e1ed20e4f5ede1f4fc20f4ef20dcedefe9e3ece120f4eff520e1f1f7e5dfeff52e"},
+        // (IBM01144, the Italian EBCDIC page, reads é as ] and à as {.)
+        {"IBM500", "IBM500",
+         "Enregistrer le contenu du fichier indiqué, peut être actif à un instant donné.",
+         "c59599858789a2a399859940938540839695a38595a44084a44086898388898599408995848998a4516b40978"
+         "5a4a34052a39985408183a38986404440a495408995a2a38195a34084969595514b"},
         // (The national 7-bit pages read | as a letter: "Cö".)
         {"ASCII with a bar", "us-ascii", "in URIs, so \"C:\" becomes \"C|\".",
          "696e20555249732c20736f2022433a22206265636f6d65732022437c222e"},
