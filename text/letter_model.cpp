@@ -375,9 +375,10 @@ std::optional<LetterFit> fit_of_script(const Model& m, const ScriptModel* sm, Sc
             likeliest_k = k;
         }
     }
+    // (Every Latin alphabet of the model has a to z.)
     std::size_t foreign_letters = 0;
     for (std::size_t j = 0; j < n; ++j)
-        if (places[j] == Place::own && !is_mark(general_category(chars[j])) &&
+        if (chars[j] >= 0x80 && places[j] == Place::own && !is_mark(general_category(chars[j])) &&
             alphabet_cost(*sm, fold(chars[j]), likeliest_k) != 0.0f)
             ++foreign_letters;
     return LetterFit{best, pairs, global_language(m, *sm, likeliest_k), foreign_letters};
