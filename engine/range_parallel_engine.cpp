@@ -1,6 +1,7 @@
 #include "engine/range_parallel_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <utility>
 
@@ -23,12 +24,13 @@ struct RoundInput {
     std::size_t own() const { return static_cast<std::size_t>(end() - start); }
 };
 
-// Output held per range, about, where ranges adapt; they are never smaller.
-constexpr std::uint64_t HELD_OUTPUT = 1 << 20;
-constexpr std::size_t SMALLEST_RANGE = 1 << 16;
-// Checkpoints of a range that may have started wrongly, at least this far
-// apart.
-constexpr std::uint64_t CHECKPOINT_SPACING = 1 << 12;
+// Where ranges adapt they are never smaller.
+constexpr std::size_t SMALLEST_RANGE = 1 << 14;
+// A range's scan pauses at checkpoints this far apart, about: to see whether
+// it made too much output, and (if it may have started wrongly) to note
+// where it stands.
+constexpr std::uint64_t SMALLEST_STEP = 1 << 12;
+constexpr std::uint64_t LARGEST_STEP = 1 << 13;
 
 // An engine's sink: the part of the range it scans now.
 class PartBlocks final : public BlockSink {
@@ -82,7 +84,11 @@ struct RangeSet {
     std::vector<std::vector<LaneState>> start_states, end_states;
     std::size_t ranges = 0;    // scanned, their output waiting to go out
     std::uint64_t own = 0;     // input bytes of those ranges
-    std::uint64_t output = 0;  // bytes of their blocks
+    std::uint64_t output = 0;  // bytes of their output
+    // Where the scan by ranges stopped, a range having made too much output:
+    // the round's bytes from here on are still to be scanned.
+    std::uint64_t stop = 0;
+    std::uint64_t round_end = 0;
 };
 
 struct RangeParallelEngine::State {
@@ -102,6 +108,15 @@ struct RangeParallelEngine::State {
     // What a range scanned again makes up to where it meets its first scan.
     std::unique_ptr<CollectedBlocks> again_blocks;
     std::unique_ptr<CollectedFileRuns> again_files;
+    // Scans, written as it goes, the rest of a round whose ranges stopped.
+    std::unique_ptr<FastEngine> rest;
+    std::vector<int> records;
+    unsigned threads = 1;
+    std::uint32_t min_length = MIN_RUN;
+    // The output one range may hold, and the first position where a range
+    // of the round being scanned stopped.
+    std::size_t held_per_range = 0;
+    std::atomic<std::uint64_t> stop{0};
     std::size_t current = 0;  // the set of the round scanned last
     std::vector<LaneState> fresh;
     std::vector<LaneState> truth;  // where the scan stands after the rounds scanned so far
@@ -110,6 +125,7 @@ struct RangeParallelEngine::State {
     RoundInput filling, scanning;
     std::thread round;
     std::size_t rescans = 0;
+    std::uint64_t by_lanes = 0;
 
     std::size_t ranges_per_round() const { return engines.size(); }
     std::size_t round_size() const { return ranges_per_round() * range; }
@@ -118,13 +134,22 @@ struct RangeParallelEngine::State {
     }
 
     void scan_round(RangeSet& set);
-    void scan_range(RangeSet& set, std::size_t j, std::uint64_t from, std::uint64_t to);
-    void scan_with_checkpoints(RangeSet& set, std::size_t j, std::uint64_t from, std::uint64_t to);
+    void scan_range(RangeSet& set, std::size_t j, std::uint64_t from, std::uint64_t to,
+                    bool with_checkpoints);
     void scan_again(RangeSet& set, std::size_t j, std::uint64_t from, std::uint64_t to);
     std::size_t made(const RangeSet& set, std::size_t j) const {
         return blocks ? set.block_parts[j]->bytes().size() : set.file_parts[j]->size();
     }
+    std::size_t held(const RangeSet& set, std::size_t j) const {
+        return blocks ? set.block_parts[j]->bytes().size() : set.file_parts[j]->held_bytes();
+    }
+    void stop_at(std::uint64_t position) {
+        std::uint64_t now = stop.load();
+        while (position < now && !stop.compare_exchange_weak(now, position)) {
+        }
+    }
     void write_round(RangeSet& set);
+    void scan_rest(RangeSet& set);
     void write_file_part(const CollectedFileRuns& part);
     void adapt_range();
     void start_round();
@@ -133,31 +158,32 @@ struct RangeParallelEngine::State {
     }
 };
 
-void RangeParallelEngine::State::scan_range(RangeSet& set, std::size_t j, std::uint64_t from,
-                                            std::uint64_t to) {
-    FastEngine& e = *engines[j];
-    const RoundInput& in = scanning;
-    e.scan(in.bytes.data() + (from - in.base), static_cast<std::size_t>(to - from), from);
-    e.flush_input();
-    set.end_states[j] = e.lane_states();
-}
-
-// A range scanned from states that may be wrong notes where it stands every
-// few kilobytes, so that a scan again from the right states can stop as
+// A range is scanned in steps. After each it stops if it made more than its
+// share of the output, or if a range before it stopped (what it made will
+// not go out). A range that may have started wrongly notes where it stands
+// after each step, so that a scan again from the right states can stop as
 // soon as it stands where this one did.
-void RangeParallelEngine::State::scan_with_checkpoints(RangeSet& set, std::size_t j,
-                                                       std::uint64_t from, std::uint64_t to) {
+void RangeParallelEngine::State::scan_range(RangeSet& set, std::size_t j, std::uint64_t from,
+                                            std::uint64_t to, bool with_checkpoints) {
     FastEngine& e = *engines[j];
     const RoundInput& in = scanning;
-    const std::uint64_t spacing = std::max<std::uint64_t>(CHECKPOINT_SPACING, (to - from) / 16);
+    const std::uint64_t spacing =
+        std::clamp<std::uint64_t>((to - from) / 16, SMALLEST_STEP, LARGEST_STEP);
     std::vector<RangeCheckpoint>& checkpoints = set.checkpoints[j];
     checkpoints.clear();
+    const std::uint64_t start = from;
     for (std::uint64_t at = from; at < to;) {
+        if (start >= stop.load()) return;
         const std::uint64_t next = std::min(to, at + spacing);
         e.scan(in.bytes.data() + (at - in.base), static_cast<std::size_t>(next - at), at);
         e.flush_input();
         at = next;
-        if (at < to) checkpoints.push_back({at, made(set, j), e.lane_states()});
+        if (at == to) break;
+        if (with_checkpoints) checkpoints.push_back({at, made(set, j), e.lane_states()});
+        if (held(set, j) > held_per_range) {
+            stop_at(at);
+            break;
+        }
     }
     set.end_states[j] = e.lane_states();
 }
@@ -227,6 +253,7 @@ void RangeParallelEngine::State::scan_round(RangeSet& set) {
         else
             to_files[j]->to = set.file_parts[j].get();
     }
+    stop = in.end();
     pool->run(n, [&](std::size_t j) {
         FastEngine& e = *engines[j];
         clear_part(j);
@@ -247,12 +274,14 @@ void RangeParallelEngine::State::scan_round(RangeSet& set) {
             set.start_states[j] = e.lane_states();
             e.forget_first_chars();
         }
-        if (j == 0)
-            scan_range(set, j, s, range_end(j));
-        else
-            scan_with_checkpoints(set, j, s, range_end(j));
+        scan_range(set, j, s, range_end(j), j > 0);
     });
-    for (std::size_t j = 0; j < n; ++j) {
+    // The ranges up to the one that stopped first, that one up to its stop.
+    const std::uint64_t stopped = stop.load();
+    const std::size_t kept =
+        std::min(n, static_cast<std::size_t>((stopped - in.start + per_range - 1) / per_range));
+    const auto kept_end = [&](std::size_t j) { return std::min(range_end(j), stopped); };
+    for (std::size_t j = 0; j < kept; ++j) {
         if (j == 0) {
             truth = set.end_states[0];
         } else if (all_same(set.start_states[j], truth)) {
@@ -260,14 +289,37 @@ void RangeParallelEngine::State::scan_round(RangeSet& set) {
                 truth[l] = carried_over(truth[l], set.end_states[j][l]);
         } else {
             ++rescans;
-            scan_again(set, j, range_start(j), range_end(j));
+            scan_again(set, j, range_start(j), kept_end(j));
         }
     }
-    set.ranges = n;
-    set.own = in.own();
+    set.ranges = kept;
+    set.own = stopped - in.start;
+    set.stop = stopped;
+    set.round_end = in.end();
     set.output = 0;
-    if (blocks)
-        for (std::size_t j = 0; j < n; ++j) set.output += set.block_parts[j]->bytes().size();
+    for (std::size_t j = 0; j < kept; ++j) set.output += held(set, j);
+}
+
+// Where a round's ranges stopped, its output so far goes out and the rest of
+// it is scanned by all lanes at once, on all threads, its output written as
+// it is made: dense output is then never held back, and no faster by ranges.
+void RangeParallelEngine::State::scan_rest(RangeSet& set) {
+    if (set.stop >= set.round_end) return;
+    write_round(set);
+    if (!rest) {
+        if (blocks)
+            rest = std::make_unique<FastEngine>(records, *blocks, threads, min_length);
+        else
+            rest = std::make_unique<FastEngine>(records, *files, threads, min_length);
+    }
+    const RoundInput& in = scanning;
+    rest->set_lane_states(truth);
+    rest->scan(in.bytes.data() + (set.stop - in.base),
+               static_cast<std::size_t>(set.round_end - set.stop), set.stop);
+    rest->flush_input();
+    truth = rest->lane_states();
+    by_lanes += set.round_end - set.stop;
+    set.stop = set.round_end;
 }
 
 // The files are created in the order of the first characters that reach
@@ -323,8 +375,9 @@ void RangeParallelEngine::State::write_round(RangeSet& set) {
 void RangeParallelEngine::State::adapt_range() {
     const RangeSet& last = sets[current];
     if (!adapts || last.own == 0) return;
+    // Half the share, for denser stretches than the last round's.
     const std::uint64_t fits =
-        last.output == 0 ? sizes.range : HELD_OUTPUT * last.own / last.output;
+        last.output == 0 ? sizes.range : held_per_range / 2 * last.own / last.output;
     range = static_cast<std::size_t>(std::clamp<std::uint64_t>(fits, SMALLEST_RANGE, sizes.range));
 }
 
@@ -332,6 +385,7 @@ void RangeParallelEngine::State::adapt_range() {
 // first ranges warm up on. The output of the round before goes out meanwhile.
 void RangeParallelEngine::State::start_round() {
     wait_for_round();
+    scan_rest(sets[current]);
     adapt_range();
     std::swap(filling, scanning);
     const std::size_t keep =
@@ -371,6 +425,9 @@ void RangeParallelEngine::init(const std::vector<int>& records, BlockSink* block
     s.blocks = blocks;
     s.files = files;
     s.sizes = sizes;
+    s.records = records;
+    s.threads = std::max(1u, threads);
+    s.min_length = min_length;
     s.adapts = sizes.adapts;
     if (s.sizes.range == 0) s.sizes.range = 1;
     threads = std::max(1u, threads);
@@ -407,6 +464,10 @@ void RangeParallelEngine::init(const std::vector<int>& records, BlockSink* block
     }
     // Dense output is found out on small ranges first.
     s.range = s.adapts ? std::min<std::size_t>(s.sizes.range, SMALLEST_RANGE) : s.sizes.range;
+    s.held_per_range = std::max<std::size_t>(1, s.sizes.held / (2 * s.engines.size()));
+    if (blocks)
+        for (RangeSet& set : s.sets)
+            for (auto& part : set.block_parts) part->reserve(s.held_per_range / 2 * 3);
     s.fresh = s.engines[0]->lane_states();
     s.truth = s.fresh;
     s.lane_of_record.assign(static_cast<std::size_t>(RECORD_COUNT), 0);
@@ -438,6 +499,7 @@ void RangeParallelEngine::finish() {
     if (s.filling.own() > 0) s.start_round();
     s.wait_for_round();
     RangeSet& last = s.sets[s.current];
+    s.scan_rest(last);
     s.write_round(last);
     // Pending runs go out as the sequential scan ends them.
     if (s.blocks) {
@@ -453,5 +515,7 @@ void RangeParallelEngine::finish() {
 }
 
 std::size_t RangeParallelEngine::rescanned() const { return state_->rescans; }
+
+std::uint64_t RangeParallelEngine::scanned_by_lanes() const { return state_->by_lanes; }
 
 }  // namespace velmorat

@@ -23,9 +23,13 @@ namespace velmorat {
 struct RangeSizes {
     std::size_t range = 1 << 19;    // bytes per range, the most
     std::size_t warm_up = 1 << 14;  // read before a range's start
-    // Ranges shrink (to 64 KiB, the warm-up to a quarter of them) where the
+    // Ranges shrink (to 16 KiB, the warm-up to a quarter of them) where the
     // output is dense, so that the output held per range stays small.
     bool adapts = false;
+    // The output held back at most, over all ranges of the two rounds in
+    // flight, about. A range that makes more than its share stops there; the
+    // rest of its round is scanned by all lanes at once, written as it goes.
+    std::size_t held = 32 << 20;
 };
 
 class RangeParallelEngine final : public ScanEngine {
@@ -41,6 +45,8 @@ class RangeParallelEngine final : public ScanEngine {
 
     // Ranges scanned again so far because their start states were wrong.
     std::size_t rescanned() const;
+    // Input bytes scanned by all lanes at once so far, ranges having stopped.
+    std::uint64_t scanned_by_lanes() const;
 
     struct State;
 

@@ -179,8 +179,9 @@ TEST(Differential, ByteRangesOnAndOff) {
     const std::string long_runs = std::string(70000, 'y') + mixed_input(20000, 10) +
                                   std::string(131072, '\0') + std::string(5000, 'z');
     // ranges that begin inside runs and multi-byte characters everywhere, with
-    // warm-ups too short to establish some of them
-    for (const char* ranges : {"0", "4099", "65536", "777"}) {
+    // warm-ups too short to establish some of them; ranges that stop early,
+    // having made their share of the output held back
+    for (const char* ranges : {"0", "4099", "65536", "777", "16384:60000"}) {
         SCOPED_TRACE(std::string("VELMORAT_RANGES=") + ranges);
         RangesSetTo set(ranges);
         for (const char* options : {"-qds8", "-qdsW", "-qdjJKZ", "-qdmou7", "-qdsouU"})
