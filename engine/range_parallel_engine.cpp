@@ -26,11 +26,11 @@ struct RoundInput {
 
 // Where ranges adapt they are never smaller.
 constexpr std::size_t SMALLEST_RANGE = 1 << 14;
-// A range's scan pauses at checkpoints this far apart, about: to see whether
-// it made too much output, and (if it may have started wrongly) to note
-// where it stands.
-constexpr std::uint64_t SMALLEST_STEP = 1 << 12;
-constexpr std::uint64_t LARGEST_STEP = 1 << 13;
+// A range's scan pauses this often to see whether it made too much output.
+constexpr std::uint64_t STEP = 1 << 13;
+// Checkpoints of a range that may have started wrongly, at least this far
+// apart.
+constexpr std::uint64_t CHECKPOINT_SPACING = 1 << 12;
 
 // An engine's sink: the part of the range it scans now.
 class PartBlocks final : public BlockSink {
@@ -167,19 +167,21 @@ void RangeParallelEngine::State::scan_range(RangeSet& set, std::size_t j, std::u
                                             std::uint64_t to, bool with_checkpoints) {
     FastEngine& e = *engines[j];
     const RoundInput& in = scanning;
-    const std::uint64_t spacing =
-        std::clamp<std::uint64_t>((to - from) / 16, SMALLEST_STEP, LARGEST_STEP);
+    const std::uint64_t spacing = std::max<std::uint64_t>(CHECKPOINT_SPACING, (to - from) / 16);
     std::vector<RangeCheckpoint>& checkpoints = set.checkpoints[j];
     checkpoints.clear();
     const std::uint64_t start = from;
+    std::uint64_t next_checkpoint = from + spacing;
     for (std::uint64_t at = from; at < to;) {
         if (start >= stop.load()) return;
-        const std::uint64_t next = std::min(to, at + spacing);
+        const std::uint64_t next = std::min({to, at + STEP, next_checkpoint});
         e.scan(in.bytes.data() + (at - in.base), static_cast<std::size_t>(next - at), at);
         e.flush_input();
         at = next;
         if (at == to) break;
-        if (with_checkpoints) checkpoints.push_back({at, made(set, j), e.lane_states()});
+        if (with_checkpoints && at == next_checkpoint)
+            checkpoints.push_back({at, made(set, j), e.lane_states()});
+        if (at == next_checkpoint) next_checkpoint += spacing;
         if (held(set, j) > held_per_range) {
             stop_at(at);
             break;

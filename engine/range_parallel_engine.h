@@ -5,7 +5,9 @@
 // order each range's start states are then checked against the states the
 // range before it ended with: where they agree its output is exactly the
 // sequential scan's; where not, the range is scanned again from the states
-// it should have started with.
+// it should have started with. The output waiting for the ranges before it
+// is bounded: a range that made its share of it stops, and the rest of its
+// round is scanned by all lanes at once, with nothing held back.
 #pragma once
 
 #include <cstddef>
