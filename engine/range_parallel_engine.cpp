@@ -108,11 +108,6 @@ struct RangeParallelEngine::State {
     // What a range scanned again makes up to where it meets its first scan.
     std::unique_ptr<CollectedBlocks> again_blocks;
     std::unique_ptr<CollectedFileRuns> again_files;
-    // Scans, written as it goes, the rest of a round whose ranges stopped.
-    std::unique_ptr<FastEngine> rest;
-    std::vector<int> records;
-    unsigned threads = 1;
-    std::uint32_t min_length = MIN_RUN;
     // The output one range may hold, and the first position where a range
     // of the round being scanned stopped.
     std::size_t held_per_range = 0;
@@ -125,15 +120,13 @@ struct RangeParallelEngine::State {
     RoundInput filling, scanning;
     std::thread round;
     std::size_t rescans = 0;
-    std::uint64_t by_lanes = 0;
+    std::size_t stops = 0;
 
     std::size_t ranges_per_round() const { return engines.size(); }
     std::size_t round_size() const { return ranges_per_round() * range; }
-    std::size_t warm_up() const {
-        return adapts ? std::min(sizes.warm_up, range / 4) : sizes.warm_up;
-    }
+    std::size_t warm_up() const { return sizes.warm_up; }
 
-    void scan_round(RangeSet& set);
+    void scan_round(RangeSet& set, bool whole);
     void scan_range(RangeSet& set, std::size_t j, std::uint64_t from, std::uint64_t to,
                     bool with_checkpoints);
     void scan_again(RangeSet& set, std::size_t j, std::uint64_t from, std::uint64_t to);
@@ -151,7 +144,7 @@ struct RangeParallelEngine::State {
     void write_round(RangeSet& set);
     void scan_rest(RangeSet& set);
     void write_file_part(const CollectedFileRuns& part);
-    void adapt_range();
+    void adapt_range(const RangeSet& last);
     void start_round();
     void wait_for_round() {
         if (round.joinable()) round.join();
@@ -233,11 +226,13 @@ void RangeParallelEngine::State::scan_again(RangeSet& set, std::size_t j, std::u
     truth = e.lane_states();
 }
 
-void RangeParallelEngine::State::scan_round(RangeSet& set) {
+// whole: the round's bytes in as many ranges as there are engines, else (the
+// rest of a round that stopped) in ranges of the size now, as many as fit.
+void RangeParallelEngine::State::scan_round(RangeSet& set, bool whole) {
     const RoundInput& in = scanning;
     const std::size_t per_range =
-        std::max(range, (in.own() + ranges_per_round() - 1) / ranges_per_round());
-    const std::size_t n = (in.own() + per_range - 1) / per_range;
+        whole ? std::max(range, (in.own() + ranges_per_round() - 1) / ranges_per_round()) : range;
+    const std::size_t n = std::min(ranges_per_round(), (in.own() + per_range - 1) / per_range);
     const std::size_t before = warm_up();
     const auto range_start = [&](std::size_t j) { return in.start + j * per_range; };
     const auto range_end = [&](std::size_t j) {
@@ -255,7 +250,7 @@ void RangeParallelEngine::State::scan_round(RangeSet& set) {
         else
             to_files[j]->to = set.file_parts[j].get();
     }
-    stop = in.end();
+    stop = std::min<std::uint64_t>(in.end(), in.start + n * per_range);
     pool->run(n, [&](std::size_t j) {
         FastEngine& e = *engines[j];
         clear_part(j);
@@ -303,25 +298,16 @@ void RangeParallelEngine::State::scan_round(RangeSet& set) {
 }
 
 // Where a round's ranges stopped, its output so far goes out and the rest of
-// it is scanned by all lanes at once, on all threads, its output written as
-// it is made: dense output is then never held back, and no faster by ranges.
+// it is scanned in ranges again, smaller ones where the output was dense,
+// until it is all scanned.
 void RangeParallelEngine::State::scan_rest(RangeSet& set) {
-    if (set.stop >= set.round_end) return;
-    write_round(set);
-    if (!rest) {
-        if (blocks)
-            rest = std::make_unique<FastEngine>(records, *blocks, threads, min_length);
-        else
-            rest = std::make_unique<FastEngine>(records, *files, threads, min_length);
+    while (set.stop < set.round_end) {
+        ++stops;
+        write_round(set);
+        scanning.start = set.stop;
+        adapt_range(set);
+        scan_round(set, false);
     }
-    const RoundInput& in = scanning;
-    rest->set_lane_states(truth);
-    rest->scan(in.bytes.data() + (set.stop - in.base),
-               static_cast<std::size_t>(set.round_end - set.stop), set.stop);
-    rest->flush_input();
-    truth = rest->lane_states();
-    by_lanes += set.round_end - set.stop;
-    set.stop = set.round_end;
 }
 
 // The files are created in the order of the first characters that reach
@@ -374,8 +360,7 @@ void RangeParallelEngine::State::write_round(RangeSet& set) {
 // Where every input byte makes tens of output bytes (a selection that reads
 // most bytes as text), smaller ranges keep the output held per range to
 // about a mebibyte.
-void RangeParallelEngine::State::adapt_range() {
-    const RangeSet& last = sets[current];
+void RangeParallelEngine::State::adapt_range(const RangeSet& last) {
     if (!adapts || last.own == 0) return;
     // Half the share, for denser stretches than the last round's.
     const std::uint64_t fits =
@@ -388,7 +373,7 @@ void RangeParallelEngine::State::adapt_range() {
 void RangeParallelEngine::State::start_round() {
     wait_for_round();
     scan_rest(sets[current]);
-    adapt_range();
+    adapt_range(sets[current]);
     std::swap(filling, scanning);
     const std::size_t keep =
         static_cast<std::size_t>(std::min<std::uint64_t>(warm_up(), scanning.bytes.size()));
@@ -400,9 +385,9 @@ void RangeParallelEngine::State::start_round() {
     current ^= 1;
     RangeSet& now = sets[current];
     if (in_background)
-        round = std::thread([this, &now] { scan_round(now); });
+        round = std::thread([this, &now] { scan_round(now, true); });
     else
-        scan_round(now);
+        scan_round(now, true);
     write_round(before);
 }
 
@@ -427,9 +412,6 @@ void RangeParallelEngine::init(const std::vector<int>& records, BlockSink* block
     s.blocks = blocks;
     s.files = files;
     s.sizes = sizes;
-    s.records = records;
-    s.threads = std::max(1u, threads);
-    s.min_length = min_length;
     s.adapts = sizes.adapts;
     if (s.sizes.range == 0) s.sizes.range = 1;
     threads = std::max(1u, threads);
@@ -518,6 +500,6 @@ void RangeParallelEngine::finish() {
 
 std::size_t RangeParallelEngine::rescanned() const { return state_->rescans; }
 
-std::uint64_t RangeParallelEngine::scanned_by_lanes() const { return state_->by_lanes; }
+std::size_t RangeParallelEngine::stopped() const { return state_->stops; }
 
 }  // namespace velmorat
