@@ -14,14 +14,21 @@ namespace {
 // How the input is spread over the threads: by lanes alone, or by byte
 // ranges as well. VELMORAT_RANGES chooses for tests and measurements: "0"
 // lanes alone, a number of bytes ranges of that size (with a warm-up of a
-// quarter of it, so that small inputs cross many range starts).
+// quarter of it, so that small inputs cross many range starts), and after a
+// colon the bytes of output held back at most.
 std::optional<RangeSizes> ranges_for(std::size_t lanes, unsigned threads) {
     if (const char* env = std::getenv("VELMORAT_RANGES")) {
         char* end = nullptr;
         const unsigned long long size = std::strtoull(env, &end, 10);
+        RangeSizes sizes{static_cast<std::size_t>(size), static_cast<std::size_t>(size / 4)};
+        if (end != env && *end == ':') {
+            const char* held = end + 1;
+            const unsigned long long bytes = std::strtoull(held, &end, 10);
+            if (end != held) sizes.held = static_cast<std::size_t>(bytes);
+        }
         if (end != env && *end == '\0') {
             if (size == 0) return std::nullopt;
-            return RangeSizes{static_cast<std::size_t>(size), static_cast<std::size_t>(size / 4)};
+            return sizes;
         }
     }
     // Lanes fill the cores when there are about as many as cores; fewer leave

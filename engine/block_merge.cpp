@@ -18,8 +18,8 @@ thread_local MergeScratch t_scratch;
 
 void append_event(const BlockSink& sink, std::string& out, const LaneBlocks& lane,
                   const BlockEvent& e) {
-    sink.format_block(out, RunText{lane.record, lane.source().arena.data() + e.offset, e.count,
-                                   e.first_byte, e.first_byte + e.last_byte});
+    sink.format_block(out, RunText{lane.record, lane.source().chars_of(e), e.count, e.first_byte,
+                                   e.first_byte + e.last_byte});
 }
 
 // The events of `lane` with triggers in span j of those from `first`.

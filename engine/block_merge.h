@@ -26,12 +26,15 @@ constexpr std::size_t MERGE_SPAN = 1 << 10;
 struct BlockEvent {
     std::uint64_t trigger;  // position of the byte whose character ended it
     std::uint64_t first_byte;
-    std::uint32_t offset;     // its characters in the lane's arena
+    std::uint32_t offset;     // its characters in the lane's arena, or (with SHARED_CHARS) in
+                              // the batch's shared units
     std::uint16_t count;      // at most RUN_CAPACITY
     std::uint16_t last_byte;  // from first_byte: a block's characters are adjacent, at most
                               // RUN_CAPACITY sequences of at most MAX_SEQUENCE_LENGTH bytes
 };
 static_assert(RUN_CAPACITY * MAX_SEQUENCE_LENGTH <= 0xFFFF, "block span fits 16 bits");
+
+constexpr std::uint32_t SHARED_CHARS = 0x80000000u;
 
 // The blocks one lane found in a batch, in the order found. A lane ends at
 // most one block on each position.
@@ -44,6 +47,15 @@ struct LaneBlocks {
     const LaneBlocks* same_as = nullptr;
 
     const LaneBlocks& source() const { return same_as ? *same_as : *this; }
+
+    // The batch's bytes as units, one a byte, where some lanes take the
+    // characters of ASCII runs from there (else nullptr).
+    const char16_t* shared_units = nullptr;
+
+    const char16_t* chars_of(const BlockEvent& e) const {
+        return e.offset & SHARED_CHARS ? shared_units + (e.offset & ~SHARED_CHARS)
+                                       : arena.data() + e.offset;
+    }
 
     // Made by the lane once its batch is stepped (else empty, and the merge
     // searches): the first event of each span of MERGE_SPAN positions from
@@ -68,6 +80,13 @@ struct LaneBlocks {
                           static_cast<std::uint16_t>(t.count),
                           static_cast<std::uint16_t>(t.last_byte - t.first_byte)});
         arena.insert(arena.end(), t.chars, t.chars + t.count);
+    }
+    // A block whose characters are shared_units[at .. at + count).
+    void add_shared(std::uint64_t trigger, std::size_t at, std::size_t count,
+                    std::uint64_t first_byte, std::uint64_t last_byte) {
+        events.push_back({trigger, first_byte, static_cast<std::uint32_t>(at) | SHARED_CHARS,
+                          static_cast<std::uint16_t>(count),
+                          static_cast<std::uint16_t>(last_byte - first_byte)});
     }
     void clear() {
         events.clear();

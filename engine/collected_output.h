@@ -23,22 +23,32 @@ class CollectedBlocks final : public BlockSink {
         bytes_.append(bytes, size);
     }
     const std::string& bytes() const { return bytes_; }
+    // Room set aside at once, so that a part that fills up to about this
+    // much never holds twice as much room as it grows.
+    void reserve(std::size_t size) {
+        reserved_ = size;
+        bytes_.reserve(size);
+    }
     // The first `count` bytes give way to those of `head`.
     void replace_start(std::size_t count, const CollectedBlocks& head) {
         bytes_.replace(0, count, head.bytes_);
     }
     void clear() {
         // A part that once held much gives its memory back.
-        if (bytes_.capacity() > KEPT_CAPACITY)
+        if (bytes_.capacity() > KEPT_CAPACITY) {
+            const std::size_t reserved = reserved_;
             std::string().swap(bytes_);
-        else
+            bytes_.reserve(reserved);
+        } else {
             bytes_.clear();
+        }
     }
 
   private:
     static constexpr std::size_t KEPT_CAPACITY = 4 << 20;
     const BlockSink& format_;
     std::string bytes_;
+    std::size_t reserved_ = 0;
 };
 
 // File-mode runs, kept in the order they came.
@@ -52,6 +62,9 @@ class CollectedFileRuns final : public FileRunSink {
         add(false, record, chars, count, 0, last_byte);
     }
     std::size_t size() const { return calls_.size(); }
+    std::size_t held_bytes() const {
+        return calls_.size() * sizeof(Call) + chars_.size() * sizeof(char16_t);
+    }
     // The first `count` runs give way to those of `head`.
     void replace_start(std::size_t count, const CollectedFileRuns& head) {
         std::vector<Call> calls = head.calls_;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/ascii_pages.h"
 #include "engine/block_merge.h"
 #include "engine/fast_lane.h"
 #include "engine/input_batch.h"
 #include "engine/run_rules.h"
 #include "engine/same_lists.h"
+#include "engine/widen_bytes.h"
 #include "engine/worker_pool.h"
 #include "tables/decoder_step.h"
 #include "tables/fast_tables.h"
@@ -49,6 +51,13 @@ struct FastEngine::State {
     // blocks it takes instead of stepping, or -1.
     std::vector<int> same_as;
     bool silent = false;
+    // Standard-output mode, where some lane's page reads printable ASCII as
+    // itself: where the batch has printable ASCII and its bytes as units,
+    // made once for all those lanes.
+    bool ascii_pages = false;
+    ByteSet ascii;
+    std::vector<std::uint64_t> ascii_marks;
+    std::vector<char16_t> units;
 
     State(BlockSink* b, FileRunSink* f, unsigned t) : blocks(b), files(f), threads(t) {}
 
@@ -89,6 +98,17 @@ FastEngine::FastEngine(const std::vector<int>& records, BlockSink* blocks, FileR
     if (blocks) s.same_as = earlier_with_same_lists(records);
     for (std::size_t i = 0; i < records.size(); ++i)
         if (s.same_as[i] >= 0) s.lanes[i].blocks.same_as = &s.lanes[s.same_as[i]].blocks;
+    if (blocks) {
+        s.ascii = printable_ascii();
+        s.ascii_marks.resize(mark_words(BATCH));
+        s.units.resize(BATCH);
+        for (FastLane& lane : s.lanes) {
+            lane.ascii_page = reads_ascii_as_itself(lane.table);
+            lane.ascii_marks = s.ascii_marks.data();
+            lane.blocks.shared_units = s.units.data();
+            s.ascii_pages = s.ascii_pages || (lane.ascii_page && !lane.blocks.same_as);
+        }
+    }
 }
 
 FastEngine::~FastEngine() = default;
@@ -105,6 +125,10 @@ void FastEngine::process_batch() {
     const std::size_t n = s.batch.size();
     const std::uint64_t pos0 = s.batch.position();
     WorkerPool& pool = s.workers(s.batch.is_full());
+    if (s.ascii_pages) {
+        mark_bytes(s.ascii, b, n, s.ascii_marks.data());
+        widen_bytes(b, n, s.units.data());
+    }
     pool.run(s.lanes.size(), [&](std::size_t i) {
         FastLane& lane = s.lanes[s.by_cost[i]];
         if (lane.blocks.same_as) return;

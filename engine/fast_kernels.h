@@ -15,6 +15,10 @@ namespace velmorat {
 template <bool FILES>
 void step_byte_map(FastLane& lane, const std::uint8_t* b, std::size_t n, std::uint64_t pos0);
 
+// A byte map that reads printable ASCII as itself, in standard-output mode,
+// with the batch's ASCII marked in lane.ascii_marks.
+void step_ascii_page(FastLane& lane, const std::uint8_t* b, std::size_t n, std::uint64_t pos0);
+
 // A pair table that skips nothing.
 template <bool FILES>
 void step_pairs(FastLane& lane, const std::uint8_t* b, std::size_t n, std::uint64_t pos0);

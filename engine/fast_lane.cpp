@@ -38,7 +38,9 @@ void FastLane::step(const std::uint8_t* b, std::size_t n, std::uint64_t pos0) {
     if (t_marks.size() < mark_words(n)) t_marks.resize(mark_words(n));
     mark_bytes(marked, b, n, t_marks.data());
     marks = t_marks.data();
-    if (table.kind == FAST_BYTE_MAP)
+    if (!FILES && ascii_page && ascii_marks)
+        step_ascii_page(*this, b, n, pos0);
+    else if (table.kind == FAST_BYTE_MAP)
         step_byte_map<FILES>(*this, b, n, pos0);
     else if (table.kind == FAST_ROWS)
         step_rows<FILES>(*this, b, n, pos0);

@@ -42,6 +42,11 @@ struct FastLane {
     bool classes_made = false;
     ByteSet marked;
     const std::uint64_t* marks = nullptr;
+    // Standard-output mode, a page that reads printable ASCII as itself: the
+    // marks of the batch's printable ASCII, shared by all such lanes, and
+    // (in blocks.shared_units) its bytes as units.
+    bool ascii_page = false;
+    const std::uint64_t* ascii_marks = nullptr;
     // the run
     RunBuffer run;
     std::uint64_t first_char = 0;  // position of the record's first character
@@ -134,6 +139,50 @@ struct FastLane {
             }
             if (run.length < RUN_CAPACITY) return i;
         }
+    }
+
+    // Standard-output mode, an ASCII page: the run of printable ASCII
+    // b[i..end) of the batch from pos0, with no character of the page at
+    // i - 1 or at end (both inside the batch). Its blocks are made as
+    // block_char makes them, their characters left in the shared units.
+    // The last block stays open, its characters the shared units from the
+    // index returned: end_shared_run or keep_shared_run deal with it.
+    std::size_t shared_ascii_run(std::uint64_t pos0, std::size_t i, std::size_t end) {
+        const std::uint64_t start = pos0 + i;
+        if (!run.in_use) {
+            run.in_use = true;
+            first_char = start;
+        }
+        trigger = start;
+        end_block_run(run, record, *this);
+        bool continues = false;
+        for (; end - i > RUN_CAPACITY; i += RUN_CAPACITY) {
+            trigger = pos0 + i + RUN_CAPACITY;
+            blocks.add_shared(trigger, i, RUN_CAPACITY, pos0 + i, pos0 + i + RUN_CAPACITY - 1);
+            continues = true;
+        }
+        run.length = static_cast<std::uint32_t>(end - i);
+        run.first_byte = pos0 + i;
+        run.last_end = pos0 + end - 1;
+        run.continues_block = continues;
+        return i;
+    }
+
+    // Before the character at `position`, which cannot continue it: the
+    // open shared block ends, as end_block_run ends a run.
+    void end_shared_run(std::uint64_t position, std::size_t from) {
+        if (run.length >= run.min_length || (run.continues_block && run.length > 0)) {
+            trigger = position;
+            blocks.add_shared(position, from, run.length, run.first_byte, run.last_end);
+        }
+        run.length = 0;
+        run.continues_block = false;
+    }
+
+    // At the end of the batch: the open shared block moves into the run
+    // buffer, where the next batch and the end of the scan find it.
+    void keep_shared_run(std::size_t from) {
+        std::copy_n(blocks.shared_units + from, run.length, run.chars.begin());
     }
 
     // Pair tables: the byte after lead byte number `lead`, at `position`. It

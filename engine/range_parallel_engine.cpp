@@ -1,6 +1,7 @@
 #include "engine/range_parallel_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <utility>
 
@@ -23,9 +24,10 @@ struct RoundInput {
     std::size_t own() const { return static_cast<std::size_t>(end() - start); }
 };
 
-// Output held per range, about, where ranges adapt; they are never smaller.
-constexpr std::uint64_t HELD_OUTPUT = 1 << 20;
-constexpr std::size_t SMALLEST_RANGE = 1 << 16;
+// Where ranges adapt they are never smaller.
+constexpr std::size_t SMALLEST_RANGE = 1 << 14;
+// A range's scan pauses this often to see whether it made too much output.
+constexpr std::uint64_t STEP = 1 << 13;
 // Checkpoints of a range that may have started wrongly, at least this far
 // apart.
 constexpr std::uint64_t CHECKPOINT_SPACING = 1 << 12;
@@ -82,7 +84,11 @@ struct RangeSet {
     std::vector<std::vector<LaneState>> start_states, end_states;
     std::size_t ranges = 0;    // scanned, their output waiting to go out
     std::uint64_t own = 0;     // input bytes of those ranges
-    std::uint64_t output = 0;  // bytes of their blocks
+    std::uint64_t output = 0;  // bytes of their output
+    // Where the scan by ranges stopped, a range having made too much output:
+    // the round's bytes from here on are still to be scanned.
+    std::uint64_t stop = 0;
+    std::uint64_t round_end = 0;
 };
 
 struct RangeParallelEngine::State {
@@ -102,6 +108,10 @@ struct RangeParallelEngine::State {
     // What a range scanned again makes up to where it meets its first scan.
     std::unique_ptr<CollectedBlocks> again_blocks;
     std::unique_ptr<CollectedFileRuns> again_files;
+    // The output one range may hold, and the first position where a range
+    // of the round being scanned stopped.
+    std::size_t held_per_range = 0;
+    std::atomic<std::uint64_t> stop{0};
     std::size_t current = 0;  // the set of the round scanned last
     std::vector<LaneState> fresh;
     std::vector<LaneState> truth;  // where the scan stands after the rounds scanned so far
@@ -110,54 +120,65 @@ struct RangeParallelEngine::State {
     RoundInput filling, scanning;
     std::thread round;
     std::size_t rescans = 0;
+    std::size_t stops = 0;
 
     std::size_t ranges_per_round() const { return engines.size(); }
     std::size_t round_size() const { return ranges_per_round() * range; }
-    std::size_t warm_up() const {
-        return adapts ? std::min(sizes.warm_up, range / 4) : sizes.warm_up;
-    }
+    std::size_t warm_up() const { return sizes.warm_up; }
 
-    void scan_round(RangeSet& set);
-    void scan_range(RangeSet& set, std::size_t j, std::uint64_t from, std::uint64_t to);
-    void scan_with_checkpoints(RangeSet& set, std::size_t j, std::uint64_t from, std::uint64_t to);
+    void scan_round(RangeSet& set, bool whole);
+    void scan_range(RangeSet& set, std::size_t j, std::uint64_t from, std::uint64_t to,
+                    bool with_checkpoints);
     void scan_again(RangeSet& set, std::size_t j, std::uint64_t from, std::uint64_t to);
     std::size_t made(const RangeSet& set, std::size_t j) const {
         return blocks ? set.block_parts[j]->bytes().size() : set.file_parts[j]->size();
     }
+    std::size_t held(const RangeSet& set, std::size_t j) const {
+        return blocks ? set.block_parts[j]->bytes().size() : set.file_parts[j]->held_bytes();
+    }
+    void stop_at(std::uint64_t position) {
+        std::uint64_t now = stop.load();
+        while (position < now && !stop.compare_exchange_weak(now, position)) {
+        }
+    }
     void write_round(RangeSet& set);
+    void scan_rest(RangeSet& set);
     void write_file_part(const CollectedFileRuns& part);
-    void adapt_range();
+    void adapt_range(const RangeSet& last);
     void start_round();
     void wait_for_round() {
         if (round.joinable()) round.join();
     }
 };
 
-void RangeParallelEngine::State::scan_range(RangeSet& set, std::size_t j, std::uint64_t from,
-                                            std::uint64_t to) {
-    FastEngine& e = *engines[j];
-    const RoundInput& in = scanning;
-    e.scan(in.bytes.data() + (from - in.base), static_cast<std::size_t>(to - from), from);
-    e.flush_input();
-    set.end_states[j] = e.lane_states();
-}
-
-// A range scanned from states that may be wrong notes where it stands every
-// few kilobytes, so that a scan again from the right states can stop as
+// A range is scanned in steps. After each it stops if it made more than its
+// share of the output, or if a range before it stopped (what it made will
+// not go out). A range that may have started wrongly notes where it stands
+// after each step, so that a scan again from the right states can stop as
 // soon as it stands where this one did.
-void RangeParallelEngine::State::scan_with_checkpoints(RangeSet& set, std::size_t j,
-                                                       std::uint64_t from, std::uint64_t to) {
+void RangeParallelEngine::State::scan_range(RangeSet& set, std::size_t j, std::uint64_t from,
+                                            std::uint64_t to, bool with_checkpoints) {
     FastEngine& e = *engines[j];
     const RoundInput& in = scanning;
     const std::uint64_t spacing = std::max<std::uint64_t>(CHECKPOINT_SPACING, (to - from) / 16);
     std::vector<RangeCheckpoint>& checkpoints = set.checkpoints[j];
     checkpoints.clear();
+    const std::uint64_t start = from;
+    std::uint64_t next_checkpoint = from + spacing;
     for (std::uint64_t at = from; at < to;) {
-        const std::uint64_t next = std::min(to, at + spacing);
+        if (start >= stop.load()) return;
+        const std::uint64_t next = std::min({to, at + STEP, next_checkpoint});
         e.scan(in.bytes.data() + (at - in.base), static_cast<std::size_t>(next - at), at);
         e.flush_input();
         at = next;
-        if (at < to) checkpoints.push_back({at, made(set, j), e.lane_states()});
+        if (at == to) break;
+        if (with_checkpoints && at == next_checkpoint)
+            checkpoints.push_back({at, made(set, j), e.lane_states()});
+        if (at == next_checkpoint) next_checkpoint += spacing;
+        if (held(set, j) > held_per_range) {
+            stop_at(at);
+            break;
+        }
     }
     set.end_states[j] = e.lane_states();
 }
@@ -205,11 +226,13 @@ void RangeParallelEngine::State::scan_again(RangeSet& set, std::size_t j, std::u
     truth = e.lane_states();
 }
 
-void RangeParallelEngine::State::scan_round(RangeSet& set) {
+// whole: the round's bytes in as many ranges as there are engines, else (the
+// rest of a round that stopped) in ranges of the size now, as many as fit.
+void RangeParallelEngine::State::scan_round(RangeSet& set, bool whole) {
     const RoundInput& in = scanning;
     const std::size_t per_range =
-        std::max(range, (in.own() + ranges_per_round() - 1) / ranges_per_round());
-    const std::size_t n = (in.own() + per_range - 1) / per_range;
+        whole ? std::max(range, (in.own() + ranges_per_round() - 1) / ranges_per_round()) : range;
+    const std::size_t n = std::min(ranges_per_round(), (in.own() + per_range - 1) / per_range);
     const std::size_t before = warm_up();
     const auto range_start = [&](std::size_t j) { return in.start + j * per_range; };
     const auto range_end = [&](std::size_t j) {
@@ -227,6 +250,7 @@ void RangeParallelEngine::State::scan_round(RangeSet& set) {
         else
             to_files[j]->to = set.file_parts[j].get();
     }
+    stop = std::min<std::uint64_t>(in.end(), in.start + n * per_range);
     pool->run(n, [&](std::size_t j) {
         FastEngine& e = *engines[j];
         clear_part(j);
@@ -247,12 +271,14 @@ void RangeParallelEngine::State::scan_round(RangeSet& set) {
             set.start_states[j] = e.lane_states();
             e.forget_first_chars();
         }
-        if (j == 0)
-            scan_range(set, j, s, range_end(j));
-        else
-            scan_with_checkpoints(set, j, s, range_end(j));
+        scan_range(set, j, s, range_end(j), j > 0);
     });
-    for (std::size_t j = 0; j < n; ++j) {
+    // The ranges up to the one that stopped first, that one up to its stop.
+    const std::uint64_t stopped = stop.load();
+    const std::size_t kept =
+        std::min(n, static_cast<std::size_t>((stopped - in.start + per_range - 1) / per_range));
+    const auto kept_end = [&](std::size_t j) { return std::min(range_end(j), stopped); };
+    for (std::size_t j = 0; j < kept; ++j) {
         if (j == 0) {
             truth = set.end_states[0];
         } else if (all_same(set.start_states[j], truth)) {
@@ -260,14 +286,28 @@ void RangeParallelEngine::State::scan_round(RangeSet& set) {
                 truth[l] = carried_over(truth[l], set.end_states[j][l]);
         } else {
             ++rescans;
-            scan_again(set, j, range_start(j), range_end(j));
+            scan_again(set, j, range_start(j), kept_end(j));
         }
     }
-    set.ranges = n;
-    set.own = in.own();
+    set.ranges = kept;
+    set.own = stopped - in.start;
+    set.stop = stopped;
+    set.round_end = in.end();
     set.output = 0;
-    if (blocks)
-        for (std::size_t j = 0; j < n; ++j) set.output += set.block_parts[j]->bytes().size();
+    for (std::size_t j = 0; j < kept; ++j) set.output += held(set, j);
+}
+
+// Where a round's ranges stopped, its output so far goes out and the rest of
+// it is scanned in ranges again, smaller ones where the output was dense,
+// until it is all scanned.
+void RangeParallelEngine::State::scan_rest(RangeSet& set) {
+    while (set.stop < set.round_end) {
+        ++stops;
+        write_round(set);
+        scanning.start = set.stop;
+        adapt_range(set);
+        scan_round(set, false);
+    }
 }
 
 // The files are created in the order of the first characters that reach
@@ -320,11 +360,11 @@ void RangeParallelEngine::State::write_round(RangeSet& set) {
 // Where every input byte makes tens of output bytes (a selection that reads
 // most bytes as text), smaller ranges keep the output held per range to
 // about a mebibyte.
-void RangeParallelEngine::State::adapt_range() {
-    const RangeSet& last = sets[current];
+void RangeParallelEngine::State::adapt_range(const RangeSet& last) {
     if (!adapts || last.own == 0) return;
+    // Half the share, for denser stretches than the last round's.
     const std::uint64_t fits =
-        last.output == 0 ? sizes.range : HELD_OUTPUT * last.own / last.output;
+        last.output == 0 ? sizes.range : held_per_range / 2 * last.own / last.output;
     range = static_cast<std::size_t>(std::clamp<std::uint64_t>(fits, SMALLEST_RANGE, sizes.range));
 }
 
@@ -332,7 +372,8 @@ void RangeParallelEngine::State::adapt_range() {
 // first ranges warm up on. The output of the round before goes out meanwhile.
 void RangeParallelEngine::State::start_round() {
     wait_for_round();
-    adapt_range();
+    scan_rest(sets[current]);
+    adapt_range(sets[current]);
     std::swap(filling, scanning);
     const std::size_t keep =
         static_cast<std::size_t>(std::min<std::uint64_t>(warm_up(), scanning.bytes.size()));
@@ -344,9 +385,9 @@ void RangeParallelEngine::State::start_round() {
     current ^= 1;
     RangeSet& now = sets[current];
     if (in_background)
-        round = std::thread([this, &now] { scan_round(now); });
+        round = std::thread([this, &now] { scan_round(now, true); });
     else
-        scan_round(now);
+        scan_round(now, true);
     write_round(before);
 }
 
@@ -407,6 +448,10 @@ void RangeParallelEngine::init(const std::vector<int>& records, BlockSink* block
     }
     // Dense output is found out on small ranges first.
     s.range = s.adapts ? std::min<std::size_t>(s.sizes.range, SMALLEST_RANGE) : s.sizes.range;
+    s.held_per_range = std::max<std::size_t>(1, s.sizes.held / (2 * s.engines.size()));
+    if (blocks)
+        for (RangeSet& set : s.sets)
+            for (auto& part : set.block_parts) part->reserve(s.held_per_range / 2 * 3);
     s.fresh = s.engines[0]->lane_states();
     s.truth = s.fresh;
     s.lane_of_record.assign(static_cast<std::size_t>(RECORD_COUNT), 0);
@@ -438,6 +483,7 @@ void RangeParallelEngine::finish() {
     if (s.filling.own() > 0) s.start_round();
     s.wait_for_round();
     RangeSet& last = s.sets[s.current];
+    s.scan_rest(last);
     s.write_round(last);
     // Pending runs go out as the sequential scan ends them.
     if (s.blocks) {
@@ -453,5 +499,7 @@ void RangeParallelEngine::finish() {
 }
 
 std::size_t RangeParallelEngine::rescanned() const { return state_->rescans; }
+
+std::size_t RangeParallelEngine::stopped() const { return state_->stops; }
 
 }  // namespace velmorat

@@ -5,7 +5,9 @@
 // order each range's start states are then checked against the states the
 // range before it ended with: where they agree its output is exactly the
 // sequential scan's; where not, the range is scanned again from the states
-// it should have started with.
+// it should have started with. The output waiting for the ranges before it
+// is bounded: a range that made its share of it stops, and the rest of its
+// round is scanned again, in ranges sized to the output it makes.
 #pragma once
 
 #include <cstddef>
@@ -23,9 +25,14 @@ namespace velmorat {
 struct RangeSizes {
     std::size_t range = 1 << 19;    // bytes per range, the most
     std::size_t warm_up = 1 << 14;  // read before a range's start
-    // Ranges shrink (to 64 KiB, the warm-up to a quarter of them) where the
-    // output is dense, so that the output held per range stays small.
+    // Ranges shrink (to 16 KiB) where the output is dense, so that the
+    // output held per range stays small; the warm-up stays, since text runs
+    // long where the output is dense.
     bool adapts = false;
+    // The output held back at most, over all ranges of the two rounds in
+    // flight, about. A range that makes more than its share stops there; the
+    // rest of its round is scanned again in ranges, smaller ones.
+    std::size_t held = 48 << 20;
 };
 
 class RangeParallelEngine final : public ScanEngine {
@@ -41,6 +48,9 @@ class RangeParallelEngine final : public ScanEngine {
 
     // Ranges scanned again so far because their start states were wrong.
     std::size_t rescanned() const;
+    // Rounds so far whose ranges stopped, having made their share of the
+    // output held back.
+    std::size_t stopped() const;
 
     struct State;
 

@@ -166,6 +166,28 @@ TEST(Differential, CraftedShapes) {
         expect_same("-qds0", input);
 }
 
+// Runs of printable ASCII of every length around the block size, ended by a
+// byte that no page reads (a line feed) or by one that some pages read as a
+// letter, and runs that end and begin right at the fast engine's batch ends.
+TEST(Differential, AsciiRunsOfEveryLength) {
+    std::string input;
+    const std::size_t lengths[] = {1, 3, 4, 15, 16, 17, 40, 255, 256, 257, 511, 512, 513, 700};
+    for (std::size_t k = 0; input.size() < 200000; ++k) {
+        const std::size_t length = lengths[k % std::size(lengths)] + k / 97;
+        for (std::size_t c = 0; c < length; ++c) input += static_cast<char>(' ' + (k + c) % 95);
+        input += k % 3 == 0 ? "\xE9" : k % 3 == 1 ? "\n" : "\n\xE9\xE9";
+    }
+    // a run up to a batch end, and one from the next batch's start (the
+    // scan's position counts a lead-in before the file)
+    for (std::size_t end : {65536u - 64, 131072u - 64})
+        input.replace(end - 300, 600, std::string(300, 'a') + "\n" + std::string(299, 'b'));
+    input.replace(196608 - 64 - 20, 40, std::string(40, 'c'));
+    expect_same("-qds0", input);
+    for (const char* min_length : {"--min-length=1", "--min-length=17", "--min-length=256"})
+        expect_same_words({"-qds0", min_length}, input);
+    for (const char* options : {"-qdsou2", "-qdjW", "-qdm2"}) expect_same(options, input);
+}
+
 // The fast engine's way of spreading the scan over threads, for the runs in
 // its scope: "0" lanes alone, a number byte ranges of that size.
 class RangesSetTo {
@@ -179,8 +201,9 @@ TEST(Differential, ByteRangesOnAndOff) {
     const std::string long_runs = std::string(70000, 'y') + mixed_input(20000, 10) +
                                   std::string(131072, '\0') + std::string(5000, 'z');
     // ranges that begin inside runs and multi-byte characters everywhere, with
-    // warm-ups too short to establish some of them
-    for (const char* ranges : {"0", "4099", "65536", "777"}) {
+    // warm-ups too short to establish some of them; ranges that stop early,
+    // having made their share of the output held back
+    for (const char* ranges : {"0", "4099", "65536", "777", "16384:60000"}) {
         SCOPED_TRACE(std::string("VELMORAT_RANGES=") + ranges);
         RangesSetTo set(ranges);
         for (const char* options : {"-qds8", "-qdsW", "-qdjJKZ", "-qdmou7", "-qdsouU"})

@@ -87,7 +87,11 @@ TEST(RangeParallelEngine, MakesTheSequentialOutput) {
     ASSERT_GT(want_blocks.blocks.size(), 1000u);
     for (const Split& split :
          {Split{{1 << 16, 1 << 12}, 4}, Split{{10007, 512}, 3}, Split{{4099, 64}, 64},
-          Split{{1 << 20, 1 << 15}, 2}, Split{{5000, 5000}, 1}}) {
+          Split{{1 << 20, 1 << 15}, 2}, Split{{5000, 5000}, 1},
+          // so little output held that ranges stop early and the rest of
+          // their rounds is scanned again
+          Split{{1 << 16, 1 << 12, false, 40000}, 4}, Split{{1 << 18, 1 << 14, true, 1}, 6},
+          Split{{4099, 4099, false, 3000}, 1}}) {
         SCOPED_TRACE(std::to_string(split.sizes.range) + " bytes a range, " +
                      std::to_string(split.threads) + " threads");
         RecordingBlocks blocks;
@@ -102,6 +106,10 @@ TEST(RangeParallelEngine, MakesTheSequentialOutput) {
         // short warm-ups cannot establish every start on this input
         if (split.sizes.warm_up < 1 << 12) {
             EXPECT_GT(by_blocks.rescanned(), 0u);
+        }
+        if (split.sizes.held < 1 << 20) {
+            EXPECT_GT(by_blocks.stopped(), 0u);
+            EXPECT_GT(by_files.stopped(), 0u);
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/json_sink.h"
 #include "engine/narrow_ascii.h"
 #include "engine/text_encoding.h"
+#include "engine/widen_bytes.h"
 
 namespace velmorat {
 namespace {
@@ -72,6 +73,24 @@ TEST(SimdKernels, MarkBytesMatchesTheSetAtEveryLevelAlignmentAndTail) {
                     mark_bytes(level, set, b, n, marks.data());
                     EXPECT_EQ(marks, plain);
                 }
+            }
+        }
+    }
+}
+
+TEST(SimdKernels, WidenBytesMakesOneUnitOfEachByteAtEveryLevelAlignmentAndTail) {
+    const auto bytes = test_bytes(1024, 3);
+    for (std::size_t from = 0; from < 64; from += 5) {
+        for (std::size_t n : {0, 1, 15, 16, 17, 31, 32, 33, 63, 64, 65, 200, 900}) {
+            const std::uint8_t* b = bytes.data() + from;
+            const std::u16string plain(b, b + n);
+            for (SimdLevel level : levels()) {
+                SCOPED_TRACE(std::string(simd_level_name(level)) + " at " + std::to_string(from) +
+                             ", " + std::to_string(n) + " bytes");
+                // the unit after the last stays as it was
+                std::u16string out(n + 1, u'#');
+                widen_bytes(level, b, n, out.data());
+                EXPECT_EQ(out, plain + u'#');
             }
         }
     }
