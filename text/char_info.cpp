@@ -1,5 +1,7 @@
 #include "text/char_info.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "tables/unicode_data.h"
@@ -101,26 +103,22 @@ bool unspaced(Script s) {
     }
 }
 
+// Punctuation that stands inside words.
+constexpr char32_t WORD_GLUE_CHARS[] = {
+    U'\'',     U'-',
+    U'.',      U'_',
+    U'\u2019',             // right single quotation mark, the typographic apostrophe
+    U'\u00B4',             // acute accent, typed for one where the keyboard has no ' ("menu´s")
+    U'\u00B7',             // middle dot (Catalan l·l)
+    U'\u2010',             // hyphen
+    U'\u05F3', U'\u05F4',  // Hebrew geresh and gershayim
+    U'\u055A', U'\u055B',
+    U'\u055C', U'\u055E',  // Armenian apostrophe, emphasis, exclamation, question marks
+};
+
 bool word_glue(char32_t cp) {
-    switch (cp) {
-        case U'\'':
-        case U'-':
-        case U'\u2019':  // right single quotation mark, the typographic apostrophe
-        case U'\u00B4':  // acute accent, typed for one where the keyboard has no ' ("menu´s")
-        case U'\u00B7':  // middle dot (Catalan l·l)
-        case U'\u2010':  // hyphen
-        case U'\u05F3':  // Hebrew geresh and gershayim
-        case U'\u05F4':
-        case U'\u055A':  // Armenian apostrophe, emphasis, exclamation, question marks
-        case U'\u055B':
-        case U'\u055C':
-        case U'\u055E':
-        case U'.':
-        case U'_':
-            return true;
-        default:
-            return false;
-    }
+    return std::find(std::begin(WORD_GLUE_CHARS), std::end(WORD_GLUE_CHARS), cp) !=
+           std::end(WORD_GLUE_CHARS);
 }
 
 // A Common or Inherited letter or mark that Script_Extensions gives to a few
@@ -144,9 +142,9 @@ Family shared_family(const UnicodeClass& c, std::uint8_t& flags, std::uint8_t& s
     return family;
 }
 
-// Code points whose kind or flags differ from the rest of their class.
-constexpr char32_t SPECIAL[] = {U'¿',   U'¡',   0x200C, 0x200D, 0xFFFD, 0x2019, 0x00B7, 0x2010,
-                                0x05F3, 0x05F4, 0x055A, 0x055B, 0x055C, 0x055E, 0x00B4};
+// Code points whose kind or flags differ from the rest of their class (and
+// the word glue beyond ASCII).
+constexpr char32_t SPECIAL[] = {U'¿', U'¡', 0x200C, 0x200D, 0xFFFD};
 
 // One CharInfo per Unicode class, less what depends on the code point itself
 // (ASCII, the few special characters), which char_info adds.
@@ -178,6 +176,8 @@ std::vector<CharInfo> make_class_infos() {
         infos.push_back(info);
     }
     for (char32_t cp : SPECIAL) infos[unicode_class_index(cp)].by_code_point = true;
+    for (char32_t cp : WORD_GLUE_CHARS)
+        if (cp >= 0x80) infos[unicode_class_index(cp)].by_code_point = true;
     for (char32_t cp = 0xFF61; cp <= 0xFF9F; ++cp)
         infos[unicode_class_index(cp)].by_code_point = true;
     infos[unicode_class_index(0x02BB)].by_code_point = true;
