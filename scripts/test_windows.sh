@@ -43,6 +43,9 @@ start=$(date +%s.%N)
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "making the Wine prefix $WINEPREFIX"
   "$wine" wineboot --init >/dev/null 2>&1 || true
+  # wineboot returns while the new prefix's services still set it up; a
+  # program started meanwhile may fail to start.
+  [ -n "$wineserver" ] && "$wineserver" -w || true
 fi
 # One server for all the runs below, ended when they are done.
 [ -n "$wineserver" ] && "$wineserver" -p 60 || true
