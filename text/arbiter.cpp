@@ -40,12 +40,22 @@ bool national_7_bit(int encoding) {
            encoding == X_IA5_NORWEGIAN;
 }
 
+// Likewise the Taiwan pages of single vendors against Big5, which Taiwan
+// writes in: their readings of other pages' bytes as Han weigh less.
+constexpr double VENDOR_TAIWAN = 0.8;
+
+bool vendor_taiwan(int encoding) {
+    return encoding == X_CHINESE_CNS || encoding == X_CP20001 || encoding == X_CHINESE_ETEN ||
+           encoding == X_CP20003 || encoding == X_CP20004 || encoding == X_CP20005;
+}
+
 // What a piece weighs against the others: its plausibility over the bytes it
 // accounts for, so that a short stretch that happens to read well does not
 // cut a long string of another encoding apart.
 double weight(const TextPiece& p) {
     double w = p.score * static_cast<double>(p.last_byte - p.first_byte + 1);
     if (national_7_bit(p.encoding)) w *= NATIONAL_7_BIT;
+    if (vendor_taiwan(p.encoding)) w *= VENDOR_TAIWAN;
     if (p.encoding == UTF8 && beyond_ascii(p.text)) w *= UTF8_STRUCTURE;
     if (misaligned(p)) w *= MISALIGNED_UTF16;
     return w;

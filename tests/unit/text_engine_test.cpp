@@ -175,6 +175,8 @@ TEST(TextEngine, BestPicksTheRightEncodingOfShortRealTexts) {
         // (Johab reads the bytes of this one word as seven common hanja.)
         {"windows-1253, one word", "windows-1253", "σκαρφιζόμασταν",
          "f3eae1f1f6e9e6fcece1f3f4e1ed"},
+        // (and x-Chinese_CNS the bytes of this one as five.)
+        {"windows-1253, another word", "windows-1253", "συνθέσουμε", "f3f5ede8ddf3eff5ece5"},
         {"IBM037", "IBM037", "Please insert the disk and press any key.",
          "d7938581a285408995a28599a340a38885408489a2924081958440979985a2a2408195a8409285a84b"},
         {"UTF-16LE Chinese", "utf-16le", "无法打开文件，请检查路径是否正确。",
