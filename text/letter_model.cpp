@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "tables/general_category.h"
@@ -89,11 +90,12 @@ struct Model {
     // for every letter of every piece.
     std::vector<char32_t> bmp_folds;
 
-    ScriptModel* find(Script s) {
-        for (ScriptModel& m : scripts)
+    const ScriptModel* find(Script s) const {
+        for (const ScriptModel& m : scripts)
             if (m.script == s) return &m;
         return nullptr;
     }
+    ScriptModel* find(Script s) { return const_cast<ScriptModel*>(std::as_const(*this).find(s)); }
 };
 
 std::string_view next_word(std::string_view& line) {
@@ -444,13 +446,8 @@ std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n) {
         if (!dominant || c.letters > dominant->letters) dominant = &c;
     }
     if (east_asian >= 2 || !dominant) return std::nullopt;
-    const auto model_of = [&](Script s) -> const ScriptModel* {
-        for (const ScriptModel& sm : m.scripts)
-            if (sm.script == s) return &sm;
-        return nullptr;
-    };
     const Script own = dominant->script;
-    const ScriptModel* sm = model_of(own);
+    const ScriptModel* sm = m.find(own);
     if (!sm) return std::nullopt;
     std::optional<LetterFit> fit = fit_of_script(m, sm, own, chars, classes, n, false);
     if (!fit) return std::nullopt;
@@ -460,7 +457,7 @@ std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n) {
     std::size_t pairs = fit->pairs;
     for (const Count& c : counts) {
         if (c.script == own || c.letters < 2) continue;
-        const ScriptModel* other = model_of(c.script);
+        const ScriptModel* other = m.find(c.script);
         if (!other) continue;
         const std::optional<LetterFit> more =
             fit_of_script(m, other, c.script, chars, classes, n, true);
