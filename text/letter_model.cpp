@@ -281,9 +281,47 @@ Place place_of(const char32_t* chars, const Class* classes, std::size_t n, std::
     return Place::other;
 }
 
+// The marks languages quote with beyond ASCII; German and Polish open with
+// low marks, which Unicode counts as opening punctuation.
+bool is_quotation_mark(char32_t c, GeneralCategory g) {
+    return g == GeneralCategory::initial_punctuation || g == GeneralCategory::final_punctuation ||
+           c == U'\u201A' || c == U'\u201E';
+}
+
+// Quotation marks that open and close words of the piece ("„staff”",
+// "»nfs«") hug the words they quote: the letters beside them are no misread
+// byte. A mark alone against a word is as often a letter of another page
+// ("Les ‚tiquettes", "dat’."), so only marks that open and close count; the
+// low marks only open.
+void release_quotation_marks(const char32_t* chars, const Class* classes, std::size_t n,
+                             std::vector<Place>& places) {
+    const auto letter_at = [&](std::size_t j) {
+        return classes[j].category <= GeneralCategory::other_letter;
+    };
+    const auto apart = [&](std::size_t j) {  // a space, an edge or ASCII punctuation
+        return j >= n || chars[j] == U' ' ||
+               (chars[j] < 0x80 && !letter_at(j) && !(chars[j] >= U'0' && chars[j] <= U'9'));
+    };
+    enum Side { none = 0, opening = 1, closing = 2 };
+    const auto side_of = [&](std::size_t i) {
+        if (places[i] != Place::glued || !is_quotation_mark(chars[i], classes[i].category))
+            return none;
+        const bool after_letter = i > 0 && letter_at(i - 1);
+        const bool before_letter = i + 1 < n && letter_at(i + 1);
+        if (before_letter && !after_letter && (i == 0 || apart(i - 1))) return opening;
+        const bool low = chars[i] == U'\u201A' || chars[i] == U'\u201E';
+        if (!low && after_letter && !before_letter && apart(i + 1)) return closing;
+        return none;
+    };
+    int sides = none;
+    for (std::size_t i = 0; i < n; ++i) sides |= side_of(i);
+    if (sides != (opening | closing)) return;
+    for (std::size_t i = 0; i < n; ++i)
+        if (side_of(i) != none) places[i] = Place::other;
+}
+
 }  // namespace
 
-// The fit of the words of one modelled script among chars[0..n).
 // The fit of the words of one modelled script among chars[0..n). `beside`:
 // the script is not the piece's own, whose fit has weighed the rest.
 std::optional<LetterFit> fit_of_script(const Model& m, const ScriptModel* sm, Script own,
@@ -315,6 +353,7 @@ std::optional<LetterFit> fit_of_script(const Model& m, const ScriptModel* sm, Sc
     thread_local std::vector<Place> places;
     if (places.size() < n) places.resize(n);
     for (std::size_t i = 0; i < n; ++i) places[i] = place_of(chars, classes, n, i, own);
+    release_quotation_marks(chars, classes, n, places);
     std::size_t i = 0;
     while (i < n) {
         if (places[i] == Place::other) {

@@ -477,5 +477,28 @@ TEST(LetterFit, WordsOfEveryScriptInAPieceFitTheirLanguages) {
     }
 }
 
+// Quotation marks that open and close the words they quote cost those words
+// nothing, in every language's way of turning them; a mark alone against a
+// word is the byte of a letter read through another page.
+TEST(LetterFit, QuotedWordsFitAsWellAsBareOnes) {
+    const char8_t* const quoted[] = {
+        u8"grupul la „staff” din sistem",
+        u8"Das Feld enthält »nfs« oder »ext4«",
+        u8"il dit « oui » alors",
+        u8"con “sha256sum” e non altro",
+    };
+    for (const char8_t* q : quoted) {
+        std::u32string bare = from_utf8(q);
+        for (char32_t& c : bare)
+            if (c == U'„' || c == U'”' || c == U'“' || c == U'»' || c == U'«') c = U'"';
+        SCOPED_TRACE(to_utf8(bare));
+        const std::optional<LetterFit> bare_fit = letter_fit(bare.data(), bare.size());
+        ASSERT_TRUE(bare_fit);
+        EXPECT_NEAR(typicality_of(q), bare_fit->typicality, 0.05);
+    }
+    EXPECT_GT(typicality_of(u8"Les étiquettes actuellement prises en charge"),
+              typicality_of(u8"Les ‚tiquettes actuellement prises en charge") + 0.1);
+}
+
 }  // namespace
 }  // namespace velmorat::text
