@@ -33,6 +33,9 @@ struct Counts {
 // Where the letter fit halves a score, and how steeply it falls there.
 constexpr double FIT_MIDPOINT = -1.6, FIT_SLOPE = 3.0;
 
+// Capitals that fit their language this well spell its words.
+constexpr double CAPS_FIT_LOW = -0.3, CAPS_FIT_HIGH = 0.3;
+
 // Fewer Han, kana and Hangul than this among Latin letters are misread bytes
 // where one stands alone beside a Latin letter, or any stands against one.
 constexpr std::size_t LONE_CJK_BELOW = 6;
@@ -283,15 +286,23 @@ double east_asian_factor(const Counts& k) {
 
 // Words whose letter pairs no modelled language has are misread bytes; among
 // readings that all fit, the closer fit weighs more.
-double letter_fit_factor(const char32_t* chars, std::size_t n, int* language) {
+double letter_fit_factor(const char32_t* chars, std::size_t n, double capitals, int* language) {
     const std::optional<LetterFit> fit = letter_fit(chars, n);
-    if (!fit) return 1.0;
+    // Mostly capitals: now and then real (a heading, a message), more often a
+    // page whose cases lie the other way round (KOI8-R and windows-1251). Where
+    // the capitals spell words of the language, they are the heading.
+    const double capitals_factor = [&] {
+        const double spelt = fit ? ramp(fit->typicality, CAPS_FIT_LOW, CAPS_FIT_HIGH) : 0.0;
+        return 1.0 - 0.1 * capitals * (1.0 - spelt);
+    }();
+    if (!fit) return capitals_factor;
     if (language) *language = fit->language;
     // A letter the language does not write is a misread byte as surely as a
     // sign inside a word: "output č generata", "output Þ generata" are no
     // Italian, however well the rest fits.
     const double units = static_cast<double>(fit->pairs) / 5.0 + 1.0;
-    return (1.0 - ramp(static_cast<double>(fit->foreign_letters) / units, 0.0, 0.5)) /
+    return capitals_factor *
+           (1.0 - ramp(static_cast<double>(fit->foreign_letters) / units, 0.0, 0.5)) /
            (1.0 + std::exp(-(fit->typicality - FIT_MIDPOINT) * FIT_SLOPE));
 }
 
@@ -360,10 +371,7 @@ double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int*
             : 1.0;
     if (kept_only && score * latin_factor * evidence < KEEP_SCORE) return 0.0;
     const Counts k = count(chars, info, n);
-    // Mostly capitals: now and then real (a heading, a message), more often a
-    // page whose cases lie the other way round (KOI8-R and windows-1251).
-    if (k.cased >= 6) score *= 1.0 - 0.15 * ramp(share(k.upper, k.cased), 0.5, 0.9);
-    if (kept_only && score * evidence < KEEP_SCORE) return 0.0;
+    const double capitals = k.cased >= 6 ? ramp(share(k.upper, k.cased), 0.5, 0.9) : 0.0;
     const double units = static_cast<double>(k.letters) / 5.0 + 1.0;
     // Real text has next to none of these; a misread byte in a word makes one.
     const std::size_t stray = k.han + k.kana + k.hangul < 3 ? k.rare_east_asian : 0;
@@ -395,7 +403,7 @@ double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int*
     score *= east_asian_part;
     if (kept_only && score * evidence < KEEP_SCORE) return 0.0;
     // The letter fit only ever lowers a score: pieces already out are spared it.
-    if (score >= KEEP_SCORE) score *= letter_fit_factor(chars, n, language);
+    if (score >= KEEP_SCORE) score *= letter_fit_factor(chars, n, capitals, language);
     score *= evidence;
     return std::clamp(score, 0.0, 1.0);
 }

@@ -412,6 +412,10 @@ TEST(Judge, RightDecodingScoresAboveWrongOnes) {
          "F22074FDCC206368F4EC692E"},
         {u8"Kh\u00F4ng tr\u0103\u0301ng.", "windows-1258", "windows-1252",
          "4B68F46E67207472E3EC6E672E", 0.0},
+        // Capitals that spell the language's words are a heading, not another
+        // page's lowercase read with its cases the other way round.
+        {u8"du [ПАРАМЕТР]... [ФАЙЛ]...", "windows-1251", "koi8-r",
+         "6475205BCFC0D0C0CCC5D2D05D2E2E2E205BD4C0C9CB5D2E2E2E", 0.02},
         // Long Latin texts that other pages read differently in one letter:
         // a letter the language does not write, a sign for an apostrophe, a
         // compound longer than English words run.
