@@ -397,9 +397,10 @@ double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int*
     score *= 1.0 - ramp(junk / units, 0.0, 0.5);
     score *= latin_factor;
     // (Only where those alphabets carry the text: Latin words among Japanese
-    // are names and options, "bsd", "nm".)
+    // are names and options, "bsd", "nm". German compounds run to a fifth of
+    // vowels: "Rückschrägstrich".)
     if (o.letters >= 12 && 2 * o.letters > k.letters)
-        score *= 1.0 - 0.5 * ramp(0.32 - share(o.vowels, o.letters), 0.0, 0.1);
+        score *= 1.0 - 0.5 * ramp(0.25 - share(o.vowels, o.letters), 0.0, 0.1);
     score *= east_asian_part;
     if (kept_only && score * evidence < KEEP_SCORE) return 0.0;
     // The letter fit only ever lowers a score: pieces already out are spared it.

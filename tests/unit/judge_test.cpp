@@ -125,6 +125,7 @@ TEST(Judge, KeepsRealSentencesWholeInManyScripts) {
     const Sentence sentences[] = {
         {"English", u8"Please insert the disk and press any key to continue."},
         {"German", u8"Grüße aus Köln, wir sehen uns nächste Woche."},
+        {"German compound", u8"Der Rückschrägstrich"},
         {"French", u8"Impossible d'ouvrir le fichier « config.txt » ?"},
         {"Spanish", u8"¿Dónde está la biblioteca? ¡Muchas gracias!"},
         {"Polish", u8"Zażółć gęślą jaźń, powiedział pan Wojciech."},
