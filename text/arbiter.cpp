@@ -61,6 +61,11 @@ double weight(const TextPiece& p) {
     return w;
 }
 
+// How near a string beyond ASCII must end before another for the other to
+// lean towards its encodings, and how much.
+constexpr std::uint64_t NEIGHBOUR_GAP = 64;
+constexpr double NEIGHBOUR_BONUS = 1.1;
+
 bool has_kana(const std::u16string& text) {
     return std::any_of(text.begin(), text.end(),
                        [](char16_t c) { return c >= 0x3041 && c <= 0x30FF; });
@@ -90,13 +95,64 @@ bool before_in_bytes(const TextPiece& a, const TextPiece& b) {
     return a.decoder < b.decoder;
 }
 
+// Whether `n` ends or begins within reach of the pieces [first, last].
+bool beside(const Neighbour& n, std::uint64_t first, std::uint64_t last) {
+    if (n.encodings.none()) return false;
+    if (n.last_byte < first) return first - n.last_byte <= NEIGHBOUR_GAP;
+    if (n.first_byte > last) return n.first_byte - last <= NEIGHBOUR_GAP;
+    return false;
+}
+
+Neighbour neighbour_of(const TextPiece& p) {
+    Neighbour n{p.first_byte, p.last_byte, {}};
+    if (!beyond_ascii(p.text)) return n;
+    n.encodings.set(static_cast<std::size_t>(p.encoding));
+    for (const int e : p.also) n.encodings.set(static_cast<std::size_t>(e));
+    return n;
+}
+
+// The first string of a stretch yet to be decided, as it reads on its own:
+// the heaviest of its first pieces, and who reads the same.
+Neighbour first_string(const TextPiece* begin, const TextPiece* end) {
+    const TextPiece* best = nullptr;
+    double best_weight = -1;
+    for (const TextPiece* p = begin; p != end && p->first_byte <= begin->last_byte; ++p) {
+        const double w = weight(*p);
+        if (w > best_weight) {
+            best_weight = w;
+            best = p;
+        }
+    }
+    Neighbour n{best->first_byte, best->last_byte, {}};
+    if (!beyond_ascii(best->text)) return n;
+    for (const TextPiece* p = begin; p != end; ++p)
+        if (p->first_byte == best->first_byte && p->last_byte == best->last_byte &&
+            p->text == best->text)
+            n.encodings.set(static_cast<std::size_t>(p->encoding));
+    return n;
+}
+
 }  // namespace
 
-void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out) {
+void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Neighbour& before,
+                 const Neighbour& after) {
     std::vector<std::size_t> order(pieces.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::uint64_t first = UINT64_MAX, last = 0;
+    for (const TextPiece& p : pieces) {
+        first = std::min(first, p.first_byte);
+        last = std::max(last, p.last_byte);
+    }
+    const bool near_before = beside(before, first, last), near_after = beside(after, first, last);
+    std::vector<double> weights(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        weights[i] = weight(pieces[i]);
+        const auto e = static_cast<std::size_t>(pieces[i].encoding);
+        if (near_before && before.encodings[e]) weights[i] *= NEIGHBOUR_BONUS;
+        if (near_after && after.encodings[e]) weights[i] *= NEIGHBOUR_BONUS;
+    }
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const double wa = weight(pieces[a]), wb = weight(pieces[b]);
+        const double wa = weights[a], wb = weights[b];
         if (wa != wb) return wa > wb;
         // Compilers align UTF-16 strings to two bytes: of the two readings of
         // one string, a byte apart, the aligned one is the string.
@@ -130,8 +186,10 @@ void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out) {
         out.push_back(std::move(winner));
     }
     std::sort(out.begin() + static_cast<std::ptrdiff_t>(first_out), out.end(), before_in_bytes);
-    for (auto it = out.begin() + static_cast<std::ptrdiff_t>(first_out); it != out.end(); ++it)
+    for (auto it = out.begin() + static_cast<std::ptrdiff_t>(first_out); it != out.end(); ++it) {
         std::sort(it->also.begin(), it->also.end());
+        if (beyond_ascii(it->text)) before = neighbour_of(*it);
+    }
     pieces.clear();
 }
 
@@ -141,10 +199,11 @@ void Arbiter::decide_before(std::uint64_t frontier, std::vector<TextPiece>& out)
     if (waiting_.empty()) return;
     std::sort(waiting_.begin(), waiting_.end(), before_in_bytes);
     // Stretches of pieces chained by overlaps; one is decided when it ends
-    // before the frontier.
-    std::vector<TextPiece> stretch;
+    // before the frontier and what follows it is known as far as it leans on.
+    std::vector<std::size_t> starts;  // of the stretches that end before the frontier
     std::size_t begin = 0;
     while (begin < waiting_.size()) {
+        starts.push_back(begin);
         std::uint64_t end = waiting_[begin].last_byte;
         std::size_t next = begin + 1;
         while (next < waiting_.size() && waiting_[next].first_byte <= end) {
@@ -152,13 +211,32 @@ void Arbiter::decide_before(std::uint64_t frontier, std::vector<TextPiece>& out)
             ++next;
         }
         if (end >= frontier) break;
-        stretch.assign(
-            std::make_move_iterator(waiting_.begin() + static_cast<std::ptrdiff_t>(begin)),
-            std::make_move_iterator(waiting_.begin() + static_cast<std::ptrdiff_t>(next)));
-        choose_best(stretch, out);
         begin = next;
     }
-    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(begin));
+    // starts.back() is the stretch that has not ended (or the end of waiting_).
+    if (begin == waiting_.size()) starts.push_back(begin);
+    std::vector<TextPiece> stretch;
+    std::size_t decided = 0;
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+        const std::size_t b = starts[k], e = starts[k + 1];
+        std::uint64_t last = 0;
+        for (std::size_t i = b; i < e; ++i) last = std::max(last, waiting_[i].last_byte);
+        Neighbour after;
+        const bool next_complete = k + 2 < starts.size();
+        if (next_complete) {
+            after = first_string(waiting_.data() + e, waiting_.data() + starts[k + 2]);
+        } else {
+            // What follows is not known yet: wait for it where it may lean.
+            const std::uint64_t next_first =
+                e < waiting_.size() ? waiting_[e].first_byte : frontier;
+            if (frontier != UINT64_MAX && next_first - last <= NEIGHBOUR_GAP) break;
+        }
+        stretch.assign(std::make_move_iterator(waiting_.begin() + static_cast<std::ptrdiff_t>(b)),
+                       std::make_move_iterator(waiting_.begin() + static_cast<std::ptrdiff_t>(e)));
+        choose_best(stretch, out, before_, after);
+        decided = e;
+    }
+    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(decided));
 }
 
 }  // namespace velmorat::text

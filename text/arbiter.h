@@ -7,12 +7,22 @@
 #pragma once
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
+#include "engine/encoding_names.h"
 #include "text/text_piece.h"
 
 namespace velmorat::text {
+
+// A string beyond ASCII beside the ones being decided, and the encodings
+// that read it so: strings of one table or one file are mostly in one
+// encoding. (ASCII, which most pages read alike, says nothing of it.)
+struct Neighbour {
+    std::uint64_t first_byte = 0, last_byte = 0;
+    std::bitset<ENCODING_COUNT> encodings;
+};
 
 class Arbiter {
   public:
@@ -25,6 +35,9 @@ class Arbiter {
 
     std::size_t waiting() const { return waiting_.size(); }
     void add_state(StateDigest& digest) const {
+        digest.add(before_.first_byte);
+        digest.add(before_.last_byte);
+        for (std::size_t e = 0; e < ENCODING_COUNT; ++e) digest.add(before_.encodings[e]);
         digest.add(waiting_.size());
         for (const TextPiece& p : waiting_) add_piece(digest, p);
     }
@@ -37,9 +50,13 @@ class Arbiter {
 
   private:
     std::vector<TextPiece> waiting_;
+    Neighbour before_;  // the last string decided
 };
 
-// The winners among pieces that overlap one another, in byte order.
-void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out);
+// The winners among pieces that overlap one another, in byte order. The
+// readings in the encodings of the strings right before and after weigh a
+// little more; `before` becomes the last winner beyond ASCII.
+void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Neighbour& before,
+                 const Neighbour& after);
 
 }  // namespace velmorat::text

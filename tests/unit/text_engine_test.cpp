@@ -223,6 +223,41 @@ TEST(TextEngine, StatefulDecodersKeepTheirShiftsAcrossCharacters) {
     }
 }
 
+// A string that reads as well in another page on its own reads as the strings
+// of its table do; strings far apart say nothing of each other.
+TEST(TextEngine, BestReadsAStringAsTheStringsBesideIt) {
+    const std::string before = test::hex_bytes(  // "Les fichiers indiqués sont copiés à la fin."
+        "d385a24086898388898599a2408995848998a451a240a29695a3408396978951a24044409381408689954b");
+    const std::string string = test::hex_bytes(  // "Écrit par Giuseppe Scrivano." in IBM037
+        "71839989a34097819940c789a4a28597978540e2839989a58195964b");
+    const std::string after = test::hex_bytes(  // "Voir aussi la page où elle est décrite."
+        "e59689994081a4a2a28940938140978187854096dd40859393854085a2a3408451839989a3854b");
+    const std::string zeros(4, '\0'), apart(300, '\0');
+    const auto alone = scan_text(apart + string + apart, TextOptions{true});
+    const nlohmann::json* found = string_holding(alone, "crit par Giuseppe Scrivano.");
+    ASSERT_NE(found, nullptr);
+    EXPECT_FALSE(reads_as(*found, "IBM037")) << *found;  // (IBM01143 reads É as a backslash)
+    for (const auto& [label, input] :
+         {std::pair{"between", zeros + before + zeros + string + zeros + after + zeros},
+          std::pair{"after", zeros + before + zeros + string + zeros},
+          std::pair{"before", zeros + string + zeros + after + zeros}}) {
+        SCOPED_TRACE(label);
+        // (Fed whole and a few bytes at a time: what follows a string is
+        // waited for across reads.)
+        for (const std::size_t piece : {std::size_t{1} << 17, std::size_t{5}}) {
+            const auto lines = scan_text(input, TextOptions{true}, all_records(), piece);
+            found = string_holding(lines, "Écrit par Giuseppe Scrivano.");
+            ASSERT_NE(found, nullptr);
+            EXPECT_TRUE(reads_as(*found, "IBM037")) << *found;
+            expect_ranges_apart(lines);
+        }
+    }
+    const auto far = scan_text(before + apart + string + apart + after, TextOptions{true});
+    found = string_holding(far, "crit par Giuseppe Scrivano.");
+    ASSERT_NE(found, nullptr);
+    EXPECT_FALSE(reads_as(*found, "IBM037")) << *found;
+}
+
 TEST(TextEngine, BestMergesIdenticalDecodingsOfTheSameBytes) {
     const std::string zeros(16, '\0');
     const auto lines = scan_text(zeros + "Hello from plain ASCII" + zeros, TextOptions{true},
