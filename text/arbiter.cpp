@@ -65,6 +65,8 @@ double weight(const TextPiece& p) {
 // lean towards its encodings, and how much.
 constexpr std::uint64_t NEIGHBOUR_GAP = 64;
 constexpr double NEIGHBOUR_BONUS = 1.1;
+// What a string beside a weak piece scores at least to vouch for it.
+constexpr double VOUCHING_SCORE = 0.8;
 
 bool has_kana(const std::u16string& text) {
     return std::any_of(text.begin(), text.end(),
@@ -95,7 +97,7 @@ bool before_in_bytes(const TextPiece& a, const TextPiece& b) {
     return a.decoder < b.decoder;
 }
 
-// Whether `n` ends or begins within reach of the pieces [first, last].
+// Whether `n` ends or begins within reach of the bytes [first, last].
 bool beside(const Neighbour& n, std::uint64_t first, std::uint64_t last) {
     if (n.encodings.none()) return false;
     if (n.last_byte < first) return first - n.last_byte <= NEIGHBOUR_GAP;
@@ -104,54 +106,72 @@ bool beside(const Neighbour& n, std::uint64_t first, std::uint64_t last) {
 }
 
 Neighbour neighbour_of(const TextPiece& p) {
-    Neighbour n{p.first_byte, p.last_byte, {}};
-    if (!beyond_ascii(p.text)) return n;
+    Neighbour n{p.first_byte, p.last_byte, {}, beyond_ascii(p.text), p.score};
     n.encodings.set(static_cast<std::size_t>(p.encoding));
     for (const int e : p.also) n.encodings.set(static_cast<std::size_t>(e));
     return n;
 }
 
 // The first string of a stretch yet to be decided, as it reads on its own:
-// the heaviest of its first pieces, and who reads the same.
+// the heaviest of its first pieces that are kept, and who reads the same.
 Neighbour first_string(const TextPiece* begin, const TextPiece* end) {
     const TextPiece* best = nullptr;
     double best_weight = -1;
     for (const TextPiece* p = begin; p != end && p->first_byte <= begin->last_byte; ++p) {
         const double w = weight(*p);
-        if (w > best_weight) {
+        if (!p->weak && w > best_weight) {
             best_weight = w;
             best = p;
         }
     }
-    Neighbour n{best->first_byte, best->last_byte, {}};
-    if (!beyond_ascii(best->text)) return n;
+    if (!best) return {};
+    Neighbour n{best->first_byte, best->last_byte, {}, beyond_ascii(best->text), best->score};
     for (const TextPiece* p = begin; p != end; ++p)
-        if (p->first_byte == best->first_byte && p->last_byte == best->last_byte &&
+        if (!p->weak && p->first_byte == best->first_byte && p->last_byte == best->last_byte &&
             p->text == best->text)
             n.encodings.set(static_cast<std::size_t>(p->encoding));
     return n;
 }
 
+// A weak piece is text only where a string that reads well right beside
+// it reads in its encoding too.
+bool supported(const TextPiece& p, const Neighbour& before, const Neighbour& after) {
+    const auto e = static_cast<std::size_t>(p.encoding);
+    const auto vouches = [&](const Neighbour& n) {
+        return n.score >= VOUCHING_SCORE && beside(n, p.first_byte, p.last_byte) && n.encodings[e];
+    };
+    return vouches(before) || vouches(after);
+}
+
 }  // namespace
 
-void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Neighbour& before,
+void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Beside& before,
                  const Neighbour& after) {
     std::vector<std::size_t> order(pieces.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    // (The bytes of the kept pieces: weak ones that bridge two strings do
+    // not move them away from their neighbours.)
     std::uint64_t first = UINT64_MAX, last = 0;
     for (const TextPiece& p : pieces) {
+        if (p.weak) continue;
         first = std::min(first, p.first_byte);
         last = std::max(last, p.last_byte);
     }
-    const bool near_before = beside(before, first, last), near_after = beside(after, first, last);
+    const Neighbour& text_before = before.beyond_ascii;
+    const bool near_before = beside(text_before, first, last);
+    const bool near_after = after.beyond_ascii && beside(after, first, last);
     std::vector<double> weights(pieces.size());
+    std::vector<bool> gone(pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         weights[i] = weight(pieces[i]);
         const auto e = static_cast<std::size_t>(pieces[i].encoding);
-        if (near_before && before.encodings[e]) weights[i] *= NEIGHBOUR_BONUS;
+        if (near_before && text_before.encodings[e]) weights[i] *= NEIGHBOUR_BONUS;
         if (near_after && after.encodings[e]) weights[i] *= NEIGHBOUR_BONUS;
+        if (pieces[i].weak && !supported(pieces[i], before.any, after)) gone[i] = true;
     }
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        // Whatever their weights, a weak piece never cuts a kept one.
+        if (pieces[a].weak != pieces[b].weak) return pieces[b].weak;
         const double wa = weights[a], wb = weights[b];
         if (wa != wb) return wa > wb;
         // Compilers align UTF-16 strings to two bytes: of the two readings of
@@ -166,7 +186,6 @@ void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Ne
         if (ra != rb) return ra < rb;
         return pieces[a].decoder < pieces[b].decoder;
     });
-    std::vector<bool> gone(pieces.size());
     const std::size_t first_out = out.size();
     for (std::size_t k = 0; k < order.size(); ++k) {
         const std::size_t w = order[k];
@@ -188,7 +207,11 @@ void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Ne
     std::sort(out.begin() + static_cast<std::ptrdiff_t>(first_out), out.end(), before_in_bytes);
     for (auto it = out.begin() + static_cast<std::ptrdiff_t>(first_out); it != out.end(); ++it) {
         std::sort(it->also.begin(), it->also.end());
-        if (beyond_ascii(it->text)) before = neighbour_of(*it);
+        // (A weak piece kept for its neighbours vouches for none.)
+        if (it->weak) continue;
+        Neighbour n = neighbour_of(*it);
+        if (n.beyond_ascii) before.beyond_ascii = n;
+        before.any = std::move(n);
     }
     pieces.clear();
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <vector>
@@ -21,7 +22,24 @@ namespace velmorat::text {
 // encoding. (ASCII, which most pages read alike, says nothing of it.)
 struct Neighbour {
     std::uint64_t first_byte = 0, last_byte = 0;
-    std::bitset<ENCODING_COUNT> encodings;
+    std::bitset<ENCODING_COUNT> encodings;  // none: no string
+    bool beyond_ascii = false;
+    double score = 0;
+
+    void add_state(StateDigest& digest) const {
+        digest.add(first_byte);
+        digest.add(last_byte);
+        for (std::size_t e = 0; e < ENCODING_COUNT; ++e) digest.add(encodings[e]);
+        digest.add(beyond_ascii);
+        digest.add(std::bit_cast<std::uint64_t>(score));
+    }
+};
+
+// The strings decided last: the last one beyond ASCII, which tells
+// encodings apart, and the last one of any kind, which vouches for weak
+// pieces beside it.
+struct Beside {
+    Neighbour beyond_ascii, any;
 };
 
 class Arbiter {
@@ -35,9 +53,8 @@ class Arbiter {
 
     std::size_t waiting() const { return waiting_.size(); }
     void add_state(StateDigest& digest) const {
-        digest.add(before_.first_byte);
-        digest.add(before_.last_byte);
-        for (std::size_t e = 0; e < ENCODING_COUNT; ++e) digest.add(before_.encodings[e]);
+        before_.beyond_ascii.add_state(digest);
+        before_.any.add_state(digest);
         digest.add(waiting_.size());
         for (const TextPiece& p : waiting_) add_piece(digest, p);
     }
@@ -50,13 +67,14 @@ class Arbiter {
 
   private:
     std::vector<TextPiece> waiting_;
-    Neighbour before_;  // the last string decided
+    Beside before_;
 };
 
 // The winners among pieces that overlap one another, in byte order. The
 // readings in the encodings of the strings right before and after weigh a
-// little more; `before` becomes the last winner beyond ASCII.
-void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Neighbour& before,
+// little more, and weak pieces are kept only where those read them alike;
+// `before` is updated with the winners.
+void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Beside& before,
                  const Neighbour& after);
 
 }  // namespace velmorat::text

@@ -295,6 +295,7 @@ struct Judge {
     const char32_t* chars;
     const CharInfo* info;
     std::size_t min_length;
+    double floor;
     std::vector<JudgedPiece>& out;
 
     std::size_t run_end;
@@ -306,8 +307,8 @@ struct Judge {
         e = trim_right(info, b, e, cut_after);
         if (e - b < min_length || e <= b) return;
         int language = -1;
-        const double score = kept_plausibility(chars + b, info + b, e - b, &language);
-        if (score >= KEEP_SCORE) out.push_back(JudgedPiece{b, e, score, language});
+        const double score = kept_plausibility(chars + b, info + b, e - b, &language, floor);
+        if (score >= floor) out.push_back(JudgedPiece{b, e, score, language});
     }
 
     // [b, e) holds no breaking character: split it where its letters stop
@@ -377,10 +378,10 @@ struct Judge {
 };
 
 // The least letters (Han, kana and Hangul counting double) for which a
-// stretch's evidence can reach the keep score.
-std::size_t least_weight() {
+// stretch's evidence can reach `floor`.
+std::size_t least_weight(double floor) {
     std::size_t w = 0;
-    while (evidence_factor(w, 0) < KEEP_SCORE) ++w;
+    while (evidence_factor(w, 0) < floor) ++w;
     return w;
 }
 
@@ -391,18 +392,20 @@ struct Stretch {
 
 }  // namespace
 
-void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<JudgedPiece>& out) {
+void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<JudgedPiece>& out,
+               double floor) {
     // Reused across the runs of a thread: no allocation once it has grown.
     // Only the stretches judged get their characters' info.
     thread_local std::vector<CharInfo> info;
     thread_local std::vector<Stretch> stretches;
     thread_local SegmentMemo memo;
-    static const std::size_t least = least_weight();
+    static const std::size_t least_kept = least_weight(KEEP_SCORE);
+    const std::size_t least = floor == KEEP_SCORE ? least_kept : least_weight(floor);
     const std::size_t n = chars.size();
     // (Grown only: a resize down and up again would fill them anew.)
     if (info.size() < n) info.resize(n);
     if (stretches.size() < n + 1) stretches.resize(n + 1);
-    Judge judge{chars.data(), info.data(), min_length, out, n};
+    Judge judge{chars.data(), info.data(), min_length, floor, out, n};
     const std::size_t shortest = std::max<std::size_t>(1, min_length);
     const std::uint8_t* sights = bmp_sights();
     // The stretches between breaking characters. Most of those of misread
@@ -434,7 +437,10 @@ void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<Ju
             judge.segment(b, i);
             continue;
         }
-        const StretchKey key{chars.data() + b, i - b, min_length,
+        const StretchKey key{chars.data() + b,
+                             i - b,
+                             min_length,
+                             floor,
                              b > 0 && !is_terminator(chars[b - 1]),
                              i < chars.size() && !is_terminator(chars[i])};
         if (const std::vector<JudgedPiece>* held = memo.find(key)) {
@@ -454,7 +460,7 @@ void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<Ju
 
 std::vector<JudgedPiece> judge_run(std::u32string_view chars, std::size_t min_length) {
     std::vector<JudgedPiece> out;
-    judge_run(chars, min_length, out);
+    judge_run(chars, min_length, out, KEEP_SCORE);
     return out;
 }
 

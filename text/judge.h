@@ -18,10 +18,16 @@ struct JudgedPiece {
 // Pieces of at least min_length characters that read as human text, in run
 // order, each trimmed of junk at its edges. A pure function of its arguments.
 std::vector<JudgedPiece> judge_run(std::u32string_view chars, std::size_t min_length);
-// The same, appending to `out`, for callers that reuse one vector.
-void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<JudgedPiece>& out);
+// The same, appending to `out`, for callers that reuse one vector; pieces
+// scoring at least `floor` (KEEP_SCORE or WEAK_SCORE).
+void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<JudgedPiece>& out,
+               double floor);
 
 // Pieces scoring below this are not text.
 constexpr double KEEP_SCORE = 0.5;
+// Pieces scoring below KEEP_SCORE but not below this are text where strings
+// right beside them are read alike (a short entry of a table): --best
+// weighs them there.
+constexpr double WEAK_SCORE = 0.35;
 
 }  // namespace velmorat::text

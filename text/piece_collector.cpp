@@ -64,8 +64,8 @@ std::u16string short_name(int encoding) {
 
 }  // namespace
 
-PieceCollector::PieceCollector(int encoding, int decoder, std::size_t min_length)
-    : encoding_(encoding), decoder_(decoder), min_length_(min_length) {
+PieceCollector::PieceCollector(int encoding, int decoder, std::size_t min_length, double floor)
+    : encoding_(encoding), decoder_(decoder), min_length_(min_length), floor_(floor) {
     const std::u16string name = short_name(encoding);
     writes_ = languages_written_by(std::string(name.begin(), name.end()));
     korean_ = korean_page(encoding);
@@ -116,9 +116,8 @@ void PieceCollector::end_run() {
 void PieceCollector::judge(std::size_t keep_end) {
     judged_.clear();
     const char32_t* chars = chars_.data();
-    judge_run(std::u32string_view(chars, held_), min_length_, judged_);
+    judge_run(std::u32string_view(chars, held_), min_length_, judged_, floor_);
     for (const JudgedPiece& p : judged_) {
-        if (p.score < KEEP_SCORE) continue;
         // A piece that reaches into the overlap is judged again, whole, with
         // the next window.
         if (p.end > keep_end) continue;
@@ -128,7 +127,7 @@ void PieceCollector::judge(std::size_t keep_end) {
             score *= FOREIGN_PAGE;
         if (korean_ && hanja_alone(chars, p.begin, p.end)) score *= HANJA_ALONE;
         TextPiece piece{encoding_, decoder_, first_byte(p.begin), last_bytes_[p.end - 1], {},
-                        score,     {}};
+                        score,     {},       p.score < KEEP_SCORE};
         for (std::size_t i = p.begin; i < p.end; ++i) append_utf16(piece.text, chars[i]);
         pieces_.push_back(std::move(piece));
     }

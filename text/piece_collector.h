@@ -25,7 +25,8 @@ constexpr std::size_t WINDOW_OVERLAP = 4096;
 
 class PieceCollector final : public CharOut {
   public:
-    PieceCollector(int encoding, int decoder, std::size_t min_length);
+    // Pieces the judge scores at least `floor`; those below KEEP_SCORE are weak.
+    PieceCollector(int encoding, int decoder, std::size_t min_length, double floor = KEEP_SCORE);
 
     void take(const DecodedChar* chars, std::size_t count) override;
 
@@ -67,6 +68,7 @@ class PieceCollector final : public CharOut {
     int encoding_;
     int decoder_;
     std::size_t min_length_;
+    double floor_;
     std::optional<LanguageSet> writes_;  // the languages its code page writes
     bool korean_ = false;                // a Korean page
     // The open run: held_ characters, their code points and last bytes (the

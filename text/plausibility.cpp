@@ -351,11 +351,11 @@ FirstCounts first_counts(const char32_t* chars, const CharInfo* info, std::size_
 }
 
 // The score is a product of factors none above 1, the evidence last: once
-// the product so far times the evidence falls below KEEP_SCORE, so does the
+// the product so far times the evidence falls below `floor`, so does the
 // score (a product of doubles never grows by a factor of at most 1).
 // `kept_only` stops there with 0.
 double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int* language,
-                bool kept_only) {
+                bool kept_only, double floor) {
     const FirstCounts f = first_counts(chars, info, n);
     if (f.letters == 0 || f.shown == 0) return 0.0;
     // (A combining mark on a Latin letter is a letter of its own: windows-1258
@@ -369,7 +369,7 @@ double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int*
         f.latin >= 3 && f.latin > f.letters - f.latin
             ? 1.0 - 0.9 * ramp(share(f.latin_beyond_ascii, f.latin), 0.45, 0.85)
             : 1.0;
-    if (kept_only && score * latin_factor * evidence < KEEP_SCORE) return 0.0;
+    if (kept_only && score * latin_factor * evidence < floor) return 0.0;
     const Counts k = count(chars, info, n);
     const double capitals = k.cased >= 6 ? ramp(share(k.upper, k.cased), 0.5, 0.9) : 0.0;
     const double units = static_cast<double>(k.letters) / 5.0 + 1.0;
@@ -390,7 +390,7 @@ double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int*
         double most = score * (1.0 - ramp(static_cast<double>(counted_junk) / units, 0.0, 0.5));
         most *= latin_factor;
         most *= east_asian_part;
-        if (most * evidence < KEEP_SCORE) return 0.0;
+        if (most * evidence < floor) return 0.0;
     }
     const Orthography o = orthography(chars, n);
     const double junk = static_cast<double>(counted_junk + o.faults);
@@ -402,9 +402,10 @@ double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int*
     if (o.letters >= 12 && 2 * o.letters > k.letters)
         score *= 1.0 - 0.5 * ramp(0.25 - share(o.vowels, o.letters), 0.0, 0.1);
     score *= east_asian_part;
-    if (kept_only && score * evidence < KEEP_SCORE) return 0.0;
-    // The letter fit only ever lowers a score: pieces already out are spared it.
-    if (score >= KEEP_SCORE) score *= letter_fit_factor(chars, n, capitals, language);
+    if (kept_only && score * evidence < floor) return 0.0;
+    // The letter fit only ever lowers a score: pieces out even as weak ones are
+    // spared it.
+    if (score >= WEAK_SCORE) score *= letter_fit_factor(chars, n, capitals, language);
     score *= evidence;
     return std::clamp(score, 0.0, 1.0);
 }
@@ -412,12 +413,12 @@ double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int*
 }  // namespace
 
 double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n, int* language) {
-    return score_of(chars, info, n, language, false);
+    return score_of(chars, info, n, language, false, KEEP_SCORE);
 }
 
-double kept_plausibility(const char32_t* chars, const CharInfo* info, std::size_t n,
-                         int* language) {
-    return score_of(chars, info, n, language, true);
+double kept_plausibility(const char32_t* chars, const CharInfo* info, std::size_t n, int* language,
+                         double floor) {
+    return score_of(chars, info, n, language, true, floor);
 }
 
 }  // namespace velmorat::text

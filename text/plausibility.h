@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "text/char_info.h"
+#include "text/judge.h"
 
 namespace velmorat::text {
 
@@ -16,11 +17,11 @@ namespace velmorat::text {
 double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n,
                     int* language = nullptr);
 
-// plausibility() where it is at least KEEP_SCORE; below, some score below
-// KEEP_SCORE, found with less work: the judge keeps no such piece, and most
+// plausibility() where it is at least `floor`; below, some score below
+// `floor`, found with less work: the judge keeps no such piece, and most
 // readings of misread bytes fall short of it on counts that cost little.
 double kept_plausibility(const char32_t* chars, const CharInfo* info, std::size_t n,
-                         int* language = nullptr);
+                         int* language = nullptr, double floor = KEEP_SCORE);
 
 // What a score is at most multiplied by for the letters it rests on (few
 // characters say less than many): `letters` of alphabets and scripts, `cjk`

@@ -25,7 +25,7 @@ SegmentMemo::SegmentMemo() : slots_(std::size_t{1} << SLOT_BITS) {}
 const std::vector<JudgedPiece>* SegmentMemo::find(const StretchKey& key) {
     last_hash_ = hash_of(key);
     const Slot& s = slots_[slot_of(last_hash_)];
-    if (s.used && s.hash == last_hash_ && s.min_length == key.min_length &&
+    if (s.used && s.hash == last_hash_ && s.min_length == key.min_length && s.floor == key.floor &&
         s.cut_before == key.cut_before && s.cut_after == key.cut_after && s.chars.size() == key.n &&
         std::equal(s.chars.begin(), s.chars.end(), key.chars))
         return &s.pieces;
@@ -37,6 +37,7 @@ void SegmentMemo::keep(const StretchKey& key, const JudgedPiece* pieces, std::si
     Slot& s = slots_[slot_of(last_hash_)];
     s.hash = last_hash_;
     s.min_length = key.min_length;
+    s.floor = key.floor;
     s.cut_before = key.cut_before;
     s.cut_after = key.cut_after;
     s.used = true;

@@ -18,6 +18,7 @@ struct StretchKey {
     const char32_t* chars;
     std::size_t n;
     std::size_t min_length;
+    double floor;
     bool cut_before, cut_after;
 };
 
@@ -40,6 +41,7 @@ class SegmentMemo {
     struct Slot {
         std::uint64_t hash = 0;
         std::size_t min_length = 0;
+        double floor = 0;
         bool cut_before = false, cut_after = false;
         bool used = false;
         std::u32string chars;

@@ -72,7 +72,8 @@ TextEngine::TextEngine(const std::vector<int>& records, const TextOptions& optio
     s.collectors.reserve(s.decoders.size());
     for (std::size_t d = 0; d < s.decoders.size(); ++d)
         s.collectors.emplace_back(s.decoders[d].encoding, static_cast<int>(d),
-                                  std::max<std::size_t>(1, options.min_length));
+                                  std::max<std::size_t>(1, options.min_length),
+                                  options.best ? WEAK_SCORE : KEEP_SCORE);
 }
 
 TextEngine::~TextEngine() = default;

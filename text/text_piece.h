@@ -18,6 +18,7 @@ struct TextPiece {
     std::u16string text;
     double score;
     std::vector<int> also;  // other encodings that read the same bytes as the same text
+    bool weak = false;      // judged below KEEP_SCORE: kept only beside strings read alike
 };
 
 inline void add_piece(StateDigest& digest, const TextPiece& p) {
@@ -30,6 +31,7 @@ inline void add_piece(StateDigest& digest, const TextPiece& p) {
     digest.add(std::bit_cast<std::uint64_t>(p.score));
     digest.add(p.also.size());
     for (const int e : p.also) digest.add(static_cast<std::uint64_t>(e));
+    digest.add(p.weak);
 }
 
 }  // namespace velmorat::text

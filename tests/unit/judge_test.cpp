@@ -209,21 +209,25 @@ TEST(Judge, TheScoreOfAKeptPieceIsFoundWithLessWorkAlike) {
         runs.push_back(runs[random() % runs.size()].substr(0, 12) + words);
     }
     std::size_t kept = 0, dropped = 0;
-    for (const std::u32string& run : runs) {
-        std::vector<CharInfo> info;
-        for (char32_t c : run) info.push_back(char_info(c));
-        for (std::size_t b = 0; b < run.size(); b += 1 + random() % 3) {
-            for (std::size_t e = b + 1; e <= run.size() && e - b <= 48; e += 1 + random() % 4) {
-                int language = -2, kept_language = -2;
-                const double score = plausibility(&run[b], &info[b], e - b, &language);
-                const double fast = kept_plausibility(&run[b], &info[b], e - b, &kept_language);
-                if (score >= KEEP_SCORE) {
-                    ++kept;
-                    ASSERT_EQ(fast, score) << to_utf8(run.substr(b, e - b));
-                    ASSERT_EQ(kept_language, language) << to_utf8(run.substr(b, e - b));
-                } else {
-                    ++dropped;
-                    ASSERT_LT(fast, KEEP_SCORE) << to_utf8(run.substr(b, e - b));
+    for (const double floor : {KEEP_SCORE, WEAK_SCORE}) {
+        SCOPED_TRACE(floor);
+        for (const std::u32string& run : runs) {
+            std::vector<CharInfo> info;
+            for (char32_t c : run) info.push_back(char_info(c));
+            for (std::size_t b = 0; b < run.size(); b += 1 + random() % 3) {
+                for (std::size_t e = b + 1; e <= run.size() && e - b <= 48; e += 1 + random() % 4) {
+                    int language = -2, kept_language = -2;
+                    const double score = plausibility(&run[b], &info[b], e - b, &language);
+                    const double fast =
+                        kept_plausibility(&run[b], &info[b], e - b, &kept_language, floor);
+                    if (score >= floor) {
+                        ++kept;
+                        ASSERT_EQ(fast, score) << to_utf8(run.substr(b, e - b));
+                        ASSERT_EQ(kept_language, language) << to_utf8(run.substr(b, e - b));
+                    } else {
+                        ++dropped;
+                        ASSERT_LT(fast, floor) << to_utf8(run.substr(b, e - b));
+                    }
                 }
             }
         }

@@ -258,6 +258,42 @@ TEST(TextEngine, BestReadsAStringAsTheStringsBesideIt) {
     EXPECT_FALSE(reads_as(*found, "IBM037")) << *found;
 }
 
+// A string too short to be told from misread bytes on its own is text beside
+// a string that reads well in its encoding, as entries of one table are.
+TEST(TextEngine, BestKeepsAShortStringBesideAStringOfItsEncoding) {
+    const std::string weak = test::hex_bytes("696d653dd1cbcec2ce");  // "ime=СЛОВО"
+    const std::string cyrillic = test::hex_bytes(  // "Не удалось открыть файл, проверьте путь."
+        "cde520f3e4e0ebeef1fc20eef2eaf0fbf2fc20f4e0e9eb2c20eff0eee2e5f0fcf2e520eff3f2fc2e");
+    const std::string greek = test::hex_bytes(  // "Δεν ήταν δυνατό το άνοιγμα του αρχείου."
+        "c4e5ed20def4e1ed20e4f5ede1f4fc20f4ef20dcedefe9e3ece120f4eff520e1f1f7e5dfeff52e");
+    const std::string zeros(4, '\0'), apart(300, '\0');
+    const struct {
+        const char* label;
+        std::string input;
+        bool kept;
+    } cases[] = {
+        {"alone", apart + weak + apart, false},
+        {"after a string of its encoding", zeros + cyrillic + zeros + weak + zeros, true},
+        {"before one", zeros + weak + zeros + cyrillic + zeros, true},
+        {"far from one", zeros + cyrillic + apart + weak + zeros, false},
+        {"beside a string of another encoding", zeros + greek + zeros + weak + zeros, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto lines = scan_text(c.input, TextOptions{true});
+        const nlohmann::json* found = string_holding(lines, "ime=СЛОВО");
+        EXPECT_EQ(found != nullptr, c.kept);
+        if (found) {
+            EXPECT_TRUE(reads_as(*found, "windows-1251")) << *found;
+        }
+        expect_ranges_apart(lines);
+    }
+    // The text mode without --best keeps only what reads well on its own.
+    EXPECT_EQ(string_holding(scan_text(zeros + cyrillic + zeros + weak + zeros, TextOptions{false}),
+                             "ime=СЛОВО"),
+              nullptr);
+}
+
 TEST(TextEngine, BestMergesIdenticalDecodingsOfTheSameBytes) {
     const std::string zeros(16, '\0');
     const auto lines = scan_text(zeros + "Hello from plain ASCII" + zeros, TextOptions{true},
