@@ -26,8 +26,9 @@ struct Counts {
     std::size_t kana = 0, halfwidth = 0, hangul = 0, hangul_ksx = 0;
     std::size_t spaces_between_han = 0;
     std::size_t cased = 0, upper = 0;
-    std::size_t lonely = 0;     // one-letter words of a script other than Latin
-    std::size_t unmatched = 0;  // ASCII brackets and braces without their other half
+    std::size_t lonely = 0;          // one-letter words of a script other than Latin
+    std::size_t unmatched = 0;       // ASCII brackets and braces without their other half
+    std::size_t foreign_digits = 0;  // digits of a script, apart from Latin letters
 };
 
 // Where the letter fit halves a score, and how steeply it falls there.
@@ -131,7 +132,8 @@ Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
                                (after && after->kind == CharKind::letter);
         const bool by_latin = (before && before->family == Family::latin) ||
                               (after && after->family == Family::latin);
-        if (c.kind == CharKind::digit && !(c.flags & ASCII) && by_latin) ++k.glued;
+        if (c.kind == CharKind::digit && !(c.flags & ASCII))
+            ++(by_latin ? k.glued : k.foreign_digits);
         if ((c.flags & MODIFIER) && by_letter) ++k.glued;
         if (c.kind == CharKind::letter && c.family != Family::latin && c.family != Family::none &&
             !east_asian(c) && !(before && letter_or_mark(*before)) &&
@@ -323,6 +325,22 @@ bool technical_glue(const char32_t* chars, const CharInfo* info, std::size_t n, 
     return chars[i] == U'=' && i > 0 && i + 1 < n && ascii_letter(i - 1) && ascii_letter(i + 1);
 }
 
+// Signs that text sets apart from its words ("Copyright © 2022"), and those
+// it sets by numbers ("20 °C", "± 5", "100 €"), where misread bytes glue
+// theirs to letters or set them alone for a word ("non × la").
+bool text_sign(const char32_t* chars, const CharInfo* info, std::size_t n, std::size_t i) {
+    constexpr std::u32string_view APART = U"©®™", BY_NUMBERS = U"°±§€£¥×";
+    const bool apart = APART.find(chars[i]) != std::u32string_view::npos;
+    if (!apart && BY_NUMBERS.find(chars[i]) == std::u32string_view::npos) return false;
+    if (by_letter_any(i > 0 ? &info[i - 1] : nullptr, i + 1 < n ? &info[i + 1] : nullptr))
+        return false;
+    if (apart) return true;
+    const auto digit_at = [&](std::size_t j) { return j < n && info[j].kind == CharKind::digit; };
+    const auto space_at = [&](std::size_t j) { return j < n && info[j].kind == CharKind::space; };
+    return (i > 0 && (digit_at(i - 1) || (i > 1 && space_at(i - 1) && digit_at(i - 2)))) ||
+           digit_at(i + 1) || (space_at(i + 1) && digit_at(i + 2));
+}
+
 FirstCounts first_counts(const char32_t* chars, const CharInfo* info, std::size_t n) {
     std::size_t kinds[static_cast<std::size_t>(CharKind::breaking) + 1] = {};
     std::size_t cjk = 0, latin = 0, latin_beyond_ascii = 0, latin_marks = 0, technical = 0;
@@ -330,8 +348,9 @@ FirstCounts first_counts(const char32_t* chars, const CharInfo* info, std::size_
         const CharInfo& c = info[i];
         ++kinds[static_cast<std::size_t>(c.kind)];
         // (Rare enough to be worth the branch.)
-        if (c.kind == CharKind::symbol && (c.flags & ASCII))
-            technical += technical_glue(chars, info, n, i);
+        if (c.kind == CharKind::symbol)
+            technical += (c.flags & ASCII) ? technical_glue(chars, info, n, i)
+                                           : text_sign(chars, info, n, i);
         latin_marks += c.kind == CharKind::mark && i > 0 && info[i - 1].family == Family::latin;
         const bool letter = c.kind == CharKind::letter;
         cjk += letter && east_asian(c);
@@ -382,8 +401,11 @@ double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int*
     const std::size_t cjk = k.han + k.kana + k.hangul;
     if (k.latin > cjk || cjk < LONE_CJK_BELOW) lonely += k.lone_east_asian;
     if (cjk < LONE_CJK_BELOW) lonely += k.contacts;
+    // Among Latin words a digit of another script is a misread byte however
+    // it stands ("Copyright ๔ Angus").
+    const std::size_t foreign_digits = k.latin > k.other && cjk == 0 ? k.foreign_digits : 0;
     const std::size_t counted_junk =
-        k.flips + k.glued + stray + lonely + 2 * k.long_words + k.unmatched;
+        k.flips + k.glued + stray + lonely + 2 * k.long_words + k.unmatched + foreign_digits;
     const double east_asian_part = east_asian_factor(k);
     if (kept_only) {
         // The orthography only adds junk and lowers the score.
