@@ -63,31 +63,36 @@ bool by_letter_any(const CharInfo* before, const CharInfo* after) {
 
 bool cased(const CharInfo& c) { return (c.flags & (UPPER | LOWER)) != 0; }
 
-// Brackets and braces of ASCII that close none or are closed by none, right
-// against a letter: where national EBCDIC and 7-bit pages put their letters
-// ("L']quivalent", "indiqu].", "{ndern"), text has them in pairs.
+// Brackets and braces that close none or are closed by none, right against a
+// letter: where national EBCDIC and 7-bit pages put their letters
+// ("L']quivalent", "indiqu].", "{ndern"), and where a Chinese page reads the
+// Japanese long vowel mark ("サ〖バ〖"), text has them in pairs.
 std::size_t unmatched_brackets(const char32_t* chars, const CharInfo* info, std::size_t n) {
+    constexpr std::u32string_view OPENERS = U"[{〖【〔「『", CLOSERS = U"]}〗】〕」』";
+    constexpr std::size_t KINDS = OPENERS.size();
     const auto by_letter = [&](std::size_t i) {
         return (i > 0 && info[i - 1].kind == CharKind::letter) ||
                (i + 1 < n && info[i + 1].kind == CharKind::letter);
     };
-    // The last unclosed opener of each kind and how many are open.
-    std::size_t open[2] = {0, 0}, last_open[2] = {0, 0}, unmatched = 0;
+    // How many of each kind are open, and how many opened against a letter.
+    std::size_t open[KINDS] = {}, by_letters[KINDS] = {}, unmatched = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const char32_t c = chars[i];
-        const int kind = c == U'[' || c == U']' ? 0 : c == U'{' || c == U'}' ? 1 : -1;
-        if (kind < 0) continue;
-        if (c == U'[' || c == U'{') {
+        if (info[i].kind != CharKind::opening && info[i].kind != CharKind::closing) continue;
+        if (const std::size_t kind = OPENERS.find(c); kind != std::u32string_view::npos) {
             ++open[kind];
-            last_open[kind] = i;
-        } else if (open[kind] > 0) {
-            --open[kind];
+            by_letters[kind] += by_letter(i);
+        } else if (const std::size_t closes = CLOSERS.find(c);
+                   closes == std::u32string_view::npos) {
+            continue;
+        } else if (open[closes] > 0) {
+            --open[closes];
         } else {
             unmatched += by_letter(i);
         }
     }
-    for (int kind = 0; kind < 2; ++kind)
-        if (open[kind] == 1) unmatched += by_letter(last_open[kind]);
+    for (std::size_t kind = 0; kind < KINDS; ++kind)
+        unmatched += std::min(open[kind], by_letters[kind]);
     return unmatched;
 }
 

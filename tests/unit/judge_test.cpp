@@ -421,6 +421,9 @@ TEST(Judge, RightDecodingScoresAboveWrongOnes) {
         // page's lowercase read with its cases the other way round.
         {u8"du [ПАРАМЕТР]... [ФАЙЛ]...", "windows-1251", "koi8-r",
          "6475205BCFC0D0C0CCC5D2D05D2E2E2E205BD4C0C9CB5D2E2E2E", 0.02},
+        // GB 2312 reads the long vowel marks as brackets: "サ〖バ〖による".
+        {u8"サーバーによる fork が失敗した。", "EUC-JP", "gb2312",
+         "A5B5A1BCA5D0A1BCA4CBA4E8A4EB20666F726B20A4ACBCBAC7D4A4B7A4BFA1A3"},
         // A sign text sets apart, against a digit of another script.
         {u8"Copyright © 2022 Free Software Foundation, Inc.", "IBM037", "IBM-Thai",
          "C39697A899898788A340B440F2F0F2F240C699858540E29686A3A681998540C696A4958481A38996956B40C9"
