@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -104,8 +105,21 @@ class BlockMerge {
     void write(std::span<const LaneBlocks* const> lanes, std::uint64_t first, std::size_t count,
                BlockSink& sink, WorkerPool& pool);
 
+    // One span's output, kept between batches: made by the sink, or (in a
+    // plain format) written here, where no byte is written twice.
+    struct SpanOutput {
+        std::string text;
+        std::unique_ptr<char[]> plain;
+        std::size_t plain_size = 0, plain_capacity = 0;
+        bool is_plain = false;
+
+        char* plain_room(std::size_t size);  // plain_size = size, room for it and some more
+        const char* data() const { return is_plain ? plain.get() : text.data(); }
+        std::size_t size() const { return is_plain ? plain_size : text.size(); }
+    };
+
   private:
-    std::vector<std::string> formatted_;  // a window of spans' output, kept between batches
+    std::vector<SpanOutput> formatted_;  // a window of spans' output
 };
 
 }  // namespace velmorat
