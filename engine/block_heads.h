@@ -13,10 +13,6 @@ namespace velmorat {
 
 class BlockHeads {
   public:
-    // Every head can be read in pieces of this many bytes: its last piece
-    // runs on into padding.
-    static constexpr std::size_t PIECE = 16;
-
     void clear() {
         bytes_.clear();
         at_.clear();
@@ -27,7 +23,6 @@ class BlockHeads {
         at_.push_back(static_cast<std::uint32_t>(bytes_.size()));
         size_.push_back(static_cast<std::uint32_t>(head.size()));
         bytes_.insert(bytes_.end(), head.begin(), head.end());
-        bytes_.resize(bytes_.size() + PIECE - head.size() % PIECE);
     }
     const char* head(int record) const { return bytes_.data() + at_[record]; }
     std::uint32_t size(int record) const { return size_[record]; }

@@ -17,7 +17,7 @@ struct Placed {
 // The blocks of one span in output order, kept between uses so that merging
 // allocates nothing in the steady state.
 struct MergeScratch {
-    std::vector<std::uint32_t> at;  // by position: where its blocks go in `order`
+    std::vector<std::size_t> at;  // by position: where its blocks go
     std::vector<Placed> order;
 };
 
@@ -86,105 +86,143 @@ inline void copy_bytes(char* to, const char* from, std::size_t n) {
     }
 }
 
-// The blocks of `order` in the plain format of `heads` into `out`. A head is
-// copied in whole pieces, the last running past it into what comes next
-// (which overwrites it) or into the room plain_room keeps at the end.
-void write_plain(const BlockHeads& heads, std::span<const LaneBlocks* const> lanes,
-                 std::span<const Placed> order, BlockMerge::SpanOutput& out) {
-    std::size_t total = 0;
-    for (const Placed& p : order) total += heads.size(lanes[p.lane]->record) + 2 * p.event->count;
-    char* to = out.plain_room(total);
-    for (const Placed& p : order) {
-        const LaneBlocks& lane = *lanes[p.lane];
-        const char* head = heads.head(lane.record);
-        const std::uint32_t head_size = heads.size(lane.record);
-        for (std::size_t k = 0; k < head_size; k += BlockHeads::PIECE)
-            std::memcpy(to + k, head + k, BlockHeads::PIECE);
-        to += head_size;
-        const std::size_t bytes = 2 * std::size_t{p.event->count};
-        copy_bytes(to, reinterpret_cast<const char*>(lane.source().chars_of(*p.event)), bytes);
-        to += bytes;
+// The blocks of span j from `first`, positions [from, to), in the plain
+// format of `heads` into `out`. Each position's bytes are counted first;
+// then each lane's blocks go straight to their places, lane after lane, so
+// that the characters are read in the order the lanes wrote them (a few
+// streams at a time, not one per lane), and the blocks of one position come
+// out in lane order.
+void write_plain_span(const BlockHeads& heads, std::span<const LaneBlocks* const> lanes,
+                      std::uint64_t first, std::size_t j, std::uint64_t from, std::uint64_t to,
+                      MergeScratch& m, BlockMerge::SpanOutput& out) {
+    const std::size_t width = to - from;
+    m.at.assign(width + 1, 0);
+    for (const LaneBlocks* lane : lanes) {
+        const auto& events = lane->source().events;
+        const std::uint32_t head_size = heads.size(lane->record);
+        const auto [begin, end] = span_events(*lane, first, j, from, to);
+        for (std::size_t e = begin; e < end; ++e)
+            m.at[events[e].trigger - from + 1] += head_size + 2 * std::size_t{events[e].count};
+    }
+    for (std::size_t p = 0; p < width; ++p) m.at[p + 1] += m.at[p];
+    char* const base = out.plain_room(m.at[width]);
+    for (const LaneBlocks* lane : lanes) {
+        const LaneBlocks& source = lane->source();
+        const char* head = heads.head(lane->record);
+        const std::uint32_t head_size = heads.size(lane->record);
+        const auto [begin, end] = span_events(*lane, first, j, from, to);
+        for (std::size_t e = begin; e < end; ++e) {
+            const BlockEvent& ev = source.events[e];
+            std::size_t& at = m.at[ev.trigger - from];
+            const std::size_t bytes = 2 * std::size_t{ev.count};
+            copy_bytes(base + at, head, head_size);
+            copy_bytes(base + at + head_size, reinterpret_cast<const char*>(source.chars_of(ev)),
+                       bytes);
+            at += head_size + bytes;
+        }
     }
 }
 
-// The blocks of `order` into `out`, in the sink's format.
+// The blocks of span j from `first`, positions [from, to), into `out`, in
+// the sink's format.
 void write_span(const BlockSink& sink, std::span<const LaneBlocks* const> lanes,
-                std::span<const Placed> order, BlockMerge::SpanOutput& out) {
+                std::uint64_t first, std::size_t j, std::uint64_t from, std::uint64_t to,
+                BlockMerge::SpanOutput& out) {
+    MergeScratch& m = t_scratch;
     if (const BlockHeads* heads = sink.plain_heads()) {
         out.is_plain = true;
-        write_plain(*heads, lanes, order, out);
+        write_plain_span(*heads, lanes, first, j, from, to, m, out);
         return;
     }
+    order_span(lanes, first, j, from, to, m);
     out.is_plain = false;
     out.text.clear();
-    for (const Placed& p : order) append_event(sink, out.text, *lanes[p.lane], *p.event);
+    for (const Placed& p : m.order) append_event(sink, out.text, *lanes[p.lane], *p.event);
 }
 
 }  // namespace
 
 char* BlockMerge::SpanOutput::plain_room(std::size_t size) {
-    const std::size_t needed = size + BlockHeads::PIECE;
-    if (plain_capacity < needed) {
-        plain_capacity = std::max(needed, 2 * plain_capacity);
+    if (plain_capacity < size) {
+        plain_capacity = std::max(size, 2 * plain_capacity);
         plain = std::make_unique_for_overwrite<char[]>(plain_capacity);
     }
     plain_size = size;
     return plain.get();
 }
 
-void BlockMerge::write(std::span<const LaneBlocks* const> lanes, std::uint64_t first,
-                       std::size_t count, BlockSink& sink, WorkerPool& pool) {
+std::size_t BlockMerge::start(std::span<const LaneBlocks* const> lanes, std::uint64_t first,
+                              std::size_t count, BlockSink& sink, std::size_t threads) {
     std::size_t total = 0;
     for (const LaneBlocks* lane : lanes) total += lane->source().events.size();
-    if (total == 0) return;
-    if (formatted_.empty()) formatted_.resize(1);
+    if (total == 0) return 0;
+    lanes_ = lanes;
+    first_ = first;
+    end_ = first + count;
+    sink_ = &sink;
+    spans_ = (count + MERGE_SPAN - 1) / MERGE_SPAN;
     if (lanes.size() == 1) {
-        MergeScratch& m = t_scratch;
-        m.order.clear();
-        for (const BlockEvent& e : lanes[0]->source().events) m.order.push_back(Placed{&e, 0});
-        write_span(sink, lanes, m.order, formatted_[0]);
-        sink.write_formatted(formatted_[0].data(), formatted_[0].size());
-        return;
+        if (formatted_.empty()) formatted_.resize(1);
+        for (std::size_t j = 0; j < spans_; ++j) {
+            SpanOutput& out = formatted_[0];
+            format_span(j, out);
+            if (out.size() != 0) sink.write_formatted(out.data(), out.size());
+        }
+        return 0;
     }
-    const std::uint64_t end = first + count;
-    const std::size_t spans = (count + MERGE_SPAN - 1) / MERGE_SPAN;
     // Spans are formatted in parallel into a window of buffers and written in
     // order as soon as the next one is ready, by whichever thread gets there.
-    const std::size_t window = pool.size() + 2;
-    if (formatted_.size() < window) formatted_.resize(window);
-    std::vector<std::atomic<std::size_t>> ready(window);  // span + 1 when formatted
-    std::atomic<std::size_t> written{0};
-    std::atomic<bool> writing{false};
-    // Whoever holds `writing` writes the spans that are ready, in order. A span
-    // made ready while another thread held it is seen by that thread's second
-    // look after letting go (all of these accesses are sequentially
-    // consistent), so no ready span is left unwritten with nobody writing.
-    const auto write_ready = [&] {
-        for (;;) {
-            if (writing.exchange(true)) return;
-            std::size_t w = written.load();
-            for (; w < spans && ready[w % window].load() == w + 1; ++w) {
-                const SpanOutput& out = formatted_[w % window];
-                if (out.size() != 0) sink.write_formatted(out.data(), out.size());
-                written.store(w + 1);
-            }
-            writing.store(false);
-            if (w == spans || ready[w % window].load() != w + 1) return;
+    window_ = threads + 2;
+    if (formatted_.size() < window_) formatted_.resize(window_);
+    if (ready_size_ < window_) {
+        ready_ = std::make_unique<std::atomic<std::size_t>[]>(window_);
+        ready_size_ = window_;
+    }
+    for (std::size_t w = 0; w < window_; ++w) ready_[w].store(0);
+    written_.store(0);
+    writing_.store(false);
+    return spans_;
+}
+
+void BlockMerge::format_span(std::size_t j, SpanOutput& out) const {
+    const std::uint64_t from = first_ + j * MERGE_SPAN;
+    write_span(*sink_, lanes_, first_, j, from, std::min<std::uint64_t>(from + MERGE_SPAN, end_),
+               out);
+}
+
+// Whoever holds writing_ writes the spans that are ready, in order. A span
+// made ready while another thread held it is seen by that thread's second
+// look after letting go (all of these accesses are sequentially consistent),
+// so no ready span is left unwritten with nobody writing.
+void BlockMerge::write_ready() {
+    for (;;) {
+        if (writing_.exchange(true)) return;
+        std::size_t w = written_.load();
+        for (; w < spans_ && ready_[w % window_].load() == w + 1; ++w) {
+            const SpanOutput& out = formatted_[w % window_];
+            if (out.size() != 0) sink_->write_formatted(out.data(), out.size());
+            written_.store(w + 1);
         }
-    };
-    pool.run(spans, [&](std::size_t j) {
-        const std::uint64_t from = first + j * MERGE_SPAN;
-        MergeScratch& m = t_scratch;
-        order_span(lanes, first, j, from, std::min<std::uint64_t>(from + MERGE_SPAN, end), m);
-        // The buffer is free once the span window places before is written;
-        // that span's task was handed out earlier and is running. The wait is
-        // short and common: yielding costs a third of the time that sleeping
-        // on `written` and waking every waiter after each span does.
-        while (j >= written.load() + window) std::this_thread::yield();
-        write_span(sink, lanes, m.order, formatted_[j % window]);
-        ready[j % window].store(j + 1);
-        write_ready();
-    });
+        writing_.store(false);
+        if (w == spans_ || ready_[w % window_].load() != w + 1) return;
+    }
+}
+
+void BlockMerge::merge_span(std::size_t j) {
+    // The buffer is free once the span window_ places before is written; that
+    // span's task was handed out earlier and is running. The wait is short
+    // and common: yielding costs a third of the time that sleeping on
+    // written_ and waking every waiter after each span does.
+    while (j >= written_.load() + window_) std::this_thread::yield();
+    format_span(j, formatted_[j % window_]);
+    ready_[j % window_].store(j + 1);
+    write_ready();
+}
+
+void BlockMerge::write(std::span<const LaneBlocks* const> lanes, std::uint64_t first,
+                       std::size_t count, BlockSink& sink, WorkerPool& pool) {
+    const std::size_t spans = start(lanes, first, count, sink, pool.size());
+    pool.run(spans, [&](std::size_t j) { merge_span(j); });
 }
 
 }  // namespace velmorat

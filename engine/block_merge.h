@@ -5,6 +5,7 @@
 // position in slot order.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -105,6 +106,15 @@ class BlockMerge {
     void write(std::span<const LaneBlocks* const> lanes, std::uint64_t first, std::size_t count,
                BlockSink& sink, WorkerPool& pool);
 
+    // The same in parts, for a caller that runs the spans among tasks of its
+    // own: start() returns the number of spans (0: nothing more to do), and
+    // then merge_span(j) runs once for each, on up to `threads` threads at
+    // once, each span handed out after the ones before it. The lanes stay
+    // as they are until the last has returned.
+    std::size_t start(std::span<const LaneBlocks* const> lanes, std::uint64_t first,
+                      std::size_t count, BlockSink& sink, std::size_t threads);
+    void merge_span(std::size_t j);
+
     // One span's output, kept between batches: made by the sink, or (in a
     // plain format) written here, where no byte is written twice.
     struct SpanOutput {
@@ -113,13 +123,26 @@ class BlockMerge {
         std::size_t plain_size = 0, plain_capacity = 0;
         bool is_plain = false;
 
-        char* plain_room(std::size_t size);  // plain_size = size, room for it and some more
+        char* plain_room(std::size_t size);  // plain_size = size, and room for it
         const char* data() const { return is_plain ? plain.get() : text.data(); }
         std::size_t size() const { return is_plain ? plain_size : text.size(); }
     };
 
   private:
-    std::vector<SpanOutput> formatted_;  // a window of spans' output
+    void format_span(std::size_t j, SpanOutput& out) const;
+    void write_ready();
+
+    // the batch being merged
+    std::span<const LaneBlocks* const> lanes_;
+    std::uint64_t first_ = 0, end_ = 0;
+    BlockSink* sink_ = nullptr;
+    std::size_t spans_ = 0;
+    std::size_t window_ = 0;
+    std::vector<SpanOutput> formatted_;                  // a window of spans' output
+    std::unique_ptr<std::atomic<std::size_t>[]> ready_;  // by buffer: its span + 1 when formatted
+    std::size_t ready_size_ = 0;
+    std::atomic<std::size_t> written_{0};  // spans written
+    std::atomic<bool> writing_{false};
 };
 
 }  // namespace velmorat
