@@ -137,7 +137,17 @@ void write_span(const BlockSink& sink, std::span<const LaneBlocks* const> lanes,
     order_span(lanes, first, j, from, to, m);
     out.is_plain = false;
     out.text.clear();
-    for (const Placed& p : m.order) append_event(sink, out.text, *lanes[p.lane], *p.event);
+    // The characters of a block a few places ahead are fetched while this
+    // one is formatted: the lanes take turns, and each is far from the last.
+    constexpr std::size_t AHEAD = 8;
+    const std::size_t n = m.order.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + AHEAD < n) {
+            const Placed& ahead = m.order[i + AHEAD];
+            __builtin_prefetch(lanes[ahead.lane]->source().chars_of(*ahead.event));
+        }
+        append_event(sink, out.text, *lanes[m.order[i].lane], *m.order[i].event);
+    }
 }
 
 }  // namespace

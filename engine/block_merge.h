@@ -106,15 +106,6 @@ class BlockMerge {
     void write(std::span<const LaneBlocks* const> lanes, std::uint64_t first, std::size_t count,
                BlockSink& sink, WorkerPool& pool);
 
-    // The same in parts, for a caller that runs the spans among tasks of its
-    // own: start() returns the number of spans (0: nothing more to do), and
-    // then merge_span(j) runs once for each, on up to `threads` threads at
-    // once, each span handed out after the ones before it. The lanes stay
-    // as they are until the last has returned.
-    std::size_t start(std::span<const LaneBlocks* const> lanes, std::uint64_t first,
-                      std::size_t count, BlockSink& sink, std::size_t threads);
-    void merge_span(std::size_t j);
-
     // One span's output, kept between batches: made by the sink, or (in a
     // plain format) written here, where no byte is written twice.
     struct SpanOutput {
@@ -129,6 +120,12 @@ class BlockMerge {
     };
 
   private:
+    // The batch's merge: start() returns the number of spans (0: nothing
+    // more to do), then merge_span(j) runs once for each, on up to `threads`
+    // threads at once, each span handed out after the ones before it.
+    std::size_t start(std::span<const LaneBlocks* const> lanes, std::uint64_t first,
+                      std::size_t count, BlockSink& sink, std::size_t threads);
+    void merge_span(std::size_t j);
     void format_span(std::size_t j, SpanOutput& out) const;
     void write_ready();
 
