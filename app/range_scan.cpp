@@ -33,6 +33,7 @@ class CountedBlocks final : public BlockSink {
     void format_block(std::string& out, const RunText& run) const override {
         to_.format_block(out, run);
     }
+    const BlockHeads* plain_heads() const override { return to_.plain_heads(); }
     void write_formatted(const char* bytes, std::size_t size) override {
         bytes_ += size;
         to_.write_formatted(bytes, size);

@@ -5,8 +5,10 @@
 // position in slot order.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -104,8 +106,40 @@ class BlockMerge {
     void write(std::span<const LaneBlocks* const> lanes, std::uint64_t first, std::size_t count,
                BlockSink& sink, WorkerPool& pool);
 
+    // One span's output, kept between batches: made by the sink, or (in a
+    // plain format) written here, where no byte is written twice.
+    struct SpanOutput {
+        std::string text;
+        std::unique_ptr<char[]> plain;
+        std::size_t plain_size = 0, plain_capacity = 0;
+        bool is_plain = false;
+
+        char* plain_room(std::size_t size);  // plain_size = size, and room for it
+        const char* data() const { return is_plain ? plain.get() : text.data(); }
+        std::size_t size() const { return is_plain ? plain_size : text.size(); }
+    };
+
   private:
-    std::vector<std::string> formatted_;  // a window of spans' output, kept between batches
+    // The batch's merge: start() returns the number of spans (0: nothing
+    // more to do), then merge_span(j) runs once for each, on up to `threads`
+    // threads at once, each span handed out after the ones before it.
+    std::size_t start(std::span<const LaneBlocks* const> lanes, std::uint64_t first,
+                      std::size_t count, BlockSink& sink, std::size_t threads);
+    void merge_span(std::size_t j);
+    void format_span(std::size_t j, SpanOutput& out) const;
+    void write_ready();
+
+    // the batch being merged
+    std::span<const LaneBlocks* const> lanes_;
+    std::uint64_t first_ = 0, end_ = 0;
+    BlockSink* sink_ = nullptr;
+    std::size_t spans_ = 0;
+    std::size_t window_ = 0;
+    std::vector<SpanOutput> formatted_;                  // a window of spans' output
+    std::unique_ptr<std::atomic<std::size_t>[]> ready_;  // by buffer: its span + 1 when formatted
+    std::size_t ready_size_ = 0;
+    std::atomic<std::size_t> written_{0};  // spans written
+    std::atomic<bool> writing_{false};
 };
 
 }  // namespace velmorat

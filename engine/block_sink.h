@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/block_heads.h"
 #include "engine/run_text.h"
 
 namespace velmorat {
@@ -19,6 +20,10 @@ class BlockSink {
     virtual void format_block(std::string& out, const RunText& run) const = 0;
     // Writes bytes made by format_block, in output order.
     virtual void write_formatted(const char* bytes, std::size_t size) = 0;
+    // Where every block is its record's head and its characters as UTF-16LE
+    // bytes, and nothing else: the heads, by record (else nullptr). What
+    // format_block makes of a block is then exactly that.
+    virtual const BlockHeads* plain_heads() const { return nullptr; }
 
     // One block, formatted and written.
     void write_block(const RunText& run) {

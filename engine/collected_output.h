@@ -19,6 +19,7 @@ class CollectedBlocks final : public BlockSink {
     void format_block(std::string& out, const RunText& run) const override {
         format_.format_block(out, run);
     }
+    const BlockHeads* plain_heads() const override { return format_.plain_heads(); }
     void write_formatted(const char* bytes, std::size_t size) override {
         bytes_.append(bytes, size);
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "engine/encoding_names.h"
@@ -21,12 +22,6 @@ char* put_escape(char* p, char16_t c) {
     *p++ = 'u';
     for (int shift = 12; shift >= 0; shift -= 4) *p++ = HEX[(c >> shift) & 15];
     return p;
-}
-
-void append_number(std::string& out, std::uint64_t n) {
-    char digits[20];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    out.append(digits, end);
 }
 
 }  // namespace
@@ -118,12 +113,30 @@ void JsonSink::set_input_name(std::string_view name) {
 }
 
 void JsonSink::format_block(std::string& out, const RunText& run) const {
-    out += start_;
-    out += "\"offset\":";
-    append_number(out, file_offset(run.first_byte));
-    out += ",\"length\":";
-    append_number(out, file_length(run.first_byte, run.last_byte));
-    out += names_[run.record];
+    // Up to its text the object is made of known pieces, most of a short
+    // string's object: sized first and copied in one go.
+    static constexpr std::string_view OFFSET = "\"offset\":";
+    static constexpr std::string_view LENGTH = ",\"length\":";
+    char offset[20], length[20];
+    const char* const offset_end =
+        std::to_chars(offset, offset + sizeof offset, file_offset(run.first_byte)).ptr;
+    const char* const length_end =
+        std::to_chars(length, length + sizeof length, file_length(run.first_byte, run.last_byte))
+            .ptr;
+    const std::string& name = names_[run.record];
+    const auto put = [](char* to, const char* from, std::size_t size) {
+        std::memcpy(to, from, size);
+        return to + size;
+    };
+    const std::size_t at = out.size();
+    out.resize(at + start_.size() + OFFSET.size() + static_cast<std::size_t>(offset_end - offset) +
+               LENGTH.size() + static_cast<std::size_t>(length_end - length) + name.size());
+    char* to = put(out.data() + at, start_.data(), start_.size());
+    to = put(to, OFFSET.data(), OFFSET.size());
+    to = put(to, offset, static_cast<std::size_t>(offset_end - offset));
+    to = put(to, LENGTH.data(), LENGTH.size());
+    to = put(to, length, static_cast<std::size_t>(length_end - length));
+    put(to, name.data(), name.size());
     append_json_string_body(out, run.chars, run.count);
     if (run.score < 0) {
         out += "\"}\n";

@@ -39,6 +39,7 @@ class PartBlocks final : public BlockSink {
     void format_block(std::string& out, const RunText& run) const override {
         format_.format_block(out, run);
     }
+    const BlockHeads* plain_heads() const override { return format_.plain_heads(); }
     void write_formatted(const char* bytes, std::size_t size) override {
         to->write_formatted(bytes, size);
     }

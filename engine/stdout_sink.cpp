@@ -1,6 +1,7 @@
 #include "engine/stdout_sink.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <string_view>
 
@@ -55,13 +56,31 @@ StdoutSink::StdoutSink(OutputBuffer& out, TextFormat format)
         heads_.push_back(block_head(e, format));
         bare_heads_.push_back(bare_head(e, format));
     }
+    make_plain_heads();
+}
+
+void StdoutSink::make_plain_heads() {
+    plain_.clear();
+    std::string head;
+    for (const std::string& h : heads_) {
+        head.clear();
+        append_head(head, h);
+        plain_.add(head);
+    }
+}
+
+const BlockHeads* StdoutSink::plain_heads() const {
+    if constexpr (std::endian::native != std::endian::little) return nullptr;
+    return format_.utf8 || format_.offsets ? nullptr : &plain_;
 }
 
 void StdoutSink::set_input_name(std::string_view name) {
     label_.clear();
-    if (name.empty()) return;
-    label_ = name_text(name, format_.utf8);
-    append_ascii(label_, ": ", 2, format_.utf8);
+    if (!name.empty()) {
+        label_ = name_text(name, format_.utf8);
+        append_ascii(label_, ": ", 2, format_.utf8);
+    }
+    make_plain_heads();
 }
 
 // The label goes after the blank line, at the start of the name line.

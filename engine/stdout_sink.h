@@ -25,11 +25,13 @@ class StdoutSink final : public BlockSink {
     explicit StdoutSink(OutputBuffer& out, TextFormat format = {});
     void format_block(std::string& out, const RunText& run) const override;
     void write_formatted(const char* bytes, std::size_t size) override { out_.put(bytes, size); }
+    const BlockHeads* plain_heads() const override;
     // The input the blocks from here on come from; empty: no label.
     void set_input_name(std::string_view name);
 
   private:
     void append_head(std::string& out, const std::string& head) const;
+    void make_plain_heads();
 
     OutputBuffer& out_;
     TextFormat format_;
@@ -39,6 +41,7 @@ class StdoutSink final : public BlockSink {
     std::vector<std::string> heads_;
     std::vector<std::string> bare_heads_;  // without the line end
     std::string line_end_;
+    BlockHeads plain_;  // heads_ with the label, for the default format
 };
 
 }  // namespace velmorat

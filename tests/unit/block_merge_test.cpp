@@ -158,5 +158,72 @@ TEST(BlockMerge, AFullBatchComesOutInOrder) {
     }
 }
 
+// A format of heads and UTF-16LE characters alone, which the merge writes
+// itself when the sink names its heads, and otherwise asks the sink for.
+class HeadedBlocks final : public BlockSink {
+  public:
+    explicit HeadedBlocks(bool plain) : plain_(plain) {
+        // heads of every length around the merge's pieces of 4, 8 and 16
+        // bytes, an empty one among them
+        for (int r = 0; r < 64; ++r)
+            heads_.add(std::string(static_cast<std::size_t>(r % 37), 'a' + r % 26));
+    }
+    std::string out;
+    void format_block(std::string& to, const RunText& run) const override {
+        to.append(heads_.head(run.record), heads_.size(run.record));
+        to.append(reinterpret_cast<const char*>(run.chars), 2 * run.count);
+    }
+    void write_formatted(const char* bytes, std::size_t size) override { out.append(bytes, size); }
+    const BlockHeads* plain_heads() const override { return plain_ ? &heads_ : nullptr; }
+
+  private:
+    bool plain_;
+    BlockHeads heads_;
+};
+
+TEST(BlockMerge, WritesAPlainFormatAsTheSinkWould) {
+    constexpr std::uint64_t first = 64;
+    constexpr std::size_t count = 9 * S + 5;
+    std::mt19937 rng(3);
+    std::vector<LaneBlocks> lanes(40);
+    std::vector<const LaneBlocks*> pointers;
+    std::u16string chars;
+    for (std::size_t l = 0; l < lanes.size(); ++l) {
+        lanes[l].record = static_cast<int>(l + 20);
+        for (std::uint64_t p = first + rng() % 9; p < first + count; p += 1 + rng() % 9) {
+            // of every length from 1 to a full block
+            const std::size_t length = rng() % 3 ? 1 + rng() % 20 : 1 + rng() % RUN_CAPACITY;
+            chars.resize(length);
+            for (char16_t& c : chars) c = static_cast<char16_t>(rng());
+            lanes[l].add(p, RunText{lanes[l].record, chars.data(), length, p - length, p});
+        }
+        pointers.push_back(&lanes[l]);
+    }
+    HeadedBlocks asked(false);
+    {
+        WorkerPool pool(0);
+        BlockMerge().write(pointers, first, count, asked, pool);
+    }
+    ASSERT_GT(asked.out.size(), 100000u);
+    const unsigned crowd = 3 * std::max(2u, std::thread::hardware_concurrency());
+    for (unsigned threads : {0u, 1u, 4u, crowd}) {
+        SCOPED_TRACE(threads);
+        HeadedBlocks plain(true);
+        WorkerPool pool(threads);
+        BlockMerge merge;
+        // twice: the second batch finds the first one's buffers
+        merge.write(pointers, first, count, plain, pool);
+        merge.write(pointers, first, count, plain, pool);
+        EXPECT_TRUE(plain.out == asked.out + asked.out);
+    }
+    // one lane, through the merge's own loop
+    HeadedBlocks one_asked(false), one_plain(true);
+    WorkerPool pool(2);
+    BlockMerge().write(std::span(pointers).first(1), first, count, one_asked, pool);
+    BlockMerge().write(std::span(pointers).first(1), first, count, one_plain, pool);
+    EXPECT_GT(one_plain.out.size(), 1000u);
+    EXPECT_TRUE(one_plain.out == one_asked.out);
+}
+
 }  // namespace
 }  // namespace velmorat
