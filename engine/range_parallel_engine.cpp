@@ -79,6 +79,10 @@ struct RangeCheckpoint {
 
 struct RangeSet {
     std::vector<std::vector<RangeCheckpoint>> checkpoints;  // per range
+    // Per range, the output it holds now, as its scan goes: a range stops
+    // where it and the ranges before it hold the round's share of the
+    // output, so that a dense range takes what sparse ones before it leave.
+    std::unique_ptr<std::atomic<std::size_t>[]> holding;
     std::vector<std::unique_ptr<CollectedBlocks>> block_parts;
     std::vector<std::unique_ptr<CollectedFileRuns>> file_parts;
     std::vector<std::vector<LaneState>> start_states, end_states;
@@ -108,8 +112,9 @@ struct RangeParallelEngine::State {
     // What a range scanned again makes up to where it meets its first scan.
     std::unique_ptr<CollectedBlocks> again_blocks;
     std::unique_ptr<CollectedFileRuns> again_files;
-    // The output one range may hold, and the first position where a range
-    // of the round being scanned stopped.
+    // The output one round's ranges may hold, what that is per range, and
+    // the first position where a range of the round being scanned stopped.
+    std::size_t held_per_round = 0;
     std::size_t held_per_range = 0;
     std::atomic<std::uint64_t> stop{0};
     std::size_t current = 0;  // the set of the round scanned last
@@ -136,6 +141,11 @@ struct RangeParallelEngine::State {
     std::size_t held(const RangeSet& set, std::size_t j) const {
         return blocks ? set.block_parts[j]->bytes().size() : set.file_parts[j]->held_bytes();
     }
+    std::size_t held_up_to(const RangeSet& set, std::size_t j) const {
+        std::size_t sum = 0;
+        for (std::size_t k = 0; k <= j; ++k) sum += set.holding[k].load(std::memory_order_relaxed);
+        return sum;
+    }
     void stop_at(std::uint64_t position) {
         std::uint64_t now = stop.load();
         while (position < now && !stop.compare_exchange_weak(now, position)) {
@@ -151,8 +161,9 @@ struct RangeParallelEngine::State {
     }
 };
 
-// A range is scanned in steps. After each it stops if it made more than its
-// share of the output, or if a range before it stopped (what it made will
+// A range is scanned in steps. After each it stops if it and the ranges
+// before it made more than the round's share of the output, or if a range
+// before it stopped (what it made will
 // not go out). A range that may have started wrongly notes where it stands
 // after each step, so that a scan again from the right states can stop as
 // soon as it stands where this one did.
@@ -175,7 +186,8 @@ void RangeParallelEngine::State::scan_range(RangeSet& set, std::size_t j, std::u
         if (with_checkpoints && at == next_checkpoint)
             checkpoints.push_back({at, made(set, j), e.lane_states()});
         if (at == next_checkpoint) next_checkpoint += spacing;
-        if (held(set, j) > held_per_range) {
+        set.holding[j].store(held(set, j), std::memory_order_relaxed);
+        if (held_up_to(set, j) > held_per_round) {
             stop_at(at);
             break;
         }
@@ -254,6 +266,7 @@ void RangeParallelEngine::State::scan_round(RangeSet& set, bool whole) {
     pool->run(n, [&](std::size_t j) {
         FastEngine& e = *engines[j];
         clear_part(j);
+        set.holding[j].store(0, std::memory_order_relaxed);
         const std::uint64_t s = range_start(j);
         if (j == 0) {
             // The first range starts where the last round ended.
@@ -430,6 +443,7 @@ void RangeParallelEngine::init(const std::vector<int>& records, BlockSink* block
         set.start_states.resize(scanning_threads);
         set.end_states.resize(scanning_threads);
         set.checkpoints.resize(scanning_threads);
+        set.holding = std::make_unique<std::atomic<std::size_t>[]>(scanning_threads);
     }
     if (blocks)
         s.again_blocks = std::make_unique<CollectedBlocks>(*blocks);
@@ -448,7 +462,8 @@ void RangeParallelEngine::init(const std::vector<int>& records, BlockSink* block
     }
     // Dense output is found out on small ranges first.
     s.range = s.adapts ? std::min<std::size_t>(s.sizes.range, SMALLEST_RANGE) : s.sizes.range;
-    s.held_per_range = std::max<std::size_t>(1, s.sizes.held / (2 * s.engines.size()));
+    s.held_per_round = std::max<std::size_t>(1, s.sizes.held / 2);
+    s.held_per_range = std::max<std::size_t>(1, s.held_per_round / s.engines.size());
     if (blocks)
         for (RangeSet& set : s.sets)
             for (auto& part : set.block_parts) part->reserve(s.held_per_range / 2 * 3);
