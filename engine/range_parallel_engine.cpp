@@ -406,6 +406,7 @@ void RangeParallelEngine::State::start_round() {
     // The next round begins with the bytes its first ranges warm up on.
     const std::size_t keep =
         static_cast<std::size_t>(std::min<std::uint64_t>(warm_up(), scanning.bytes.size()));
+    filling.bytes.reserve(round_size() + warm_up());
     filling.bytes.assign(scanning.bytes.end() - static_cast<std::ptrdiff_t>(keep),
                          scanning.bytes.end());
     filling.base = scanning.end() - keep;
@@ -417,6 +418,9 @@ void RangeParallelEngine::State::start_round() {
     else
         scan_round(now, scanning, true);
     finish_round(before, joining);
+    // Its bytes are read no more: while the next round is read, only two
+    // rounds' bytes are held.
+    joining.bytes = std::vector<std::uint8_t>();
 }
 
 void RangeParallelEngine::State::finish_round(RangeSet& set, RoundInput& in) {
@@ -507,7 +511,6 @@ void RangeParallelEngine::init(const std::vector<int>& records, BlockSink* block
     s.file_created.assign(static_cast<std::size_t>(RECORD_COUNT), false);
     s.filling.bytes.reserve(s.round_size() + s.sizes.warm_up);
     s.scanning.bytes.reserve(s.round_size() + s.sizes.warm_up);
-    s.joining.bytes.reserve(s.round_size() + s.sizes.warm_up);
 }
 
 RangeParallelEngine::~RangeParallelEngine() { state_->wait_for_round(); }
