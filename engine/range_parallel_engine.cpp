@@ -80,6 +80,10 @@ struct RangeCheckpoint {
 
 struct RangeSet {
     std::vector<std::vector<RangeCheckpoint>> checkpoints;  // per range
+    // Per range, the output it holds now, as its scan goes: a range stops
+    // where it and the ranges before it hold the round's share of the
+    // output, so that a dense range takes what sparse ones before it leave.
+    std::unique_ptr<std::atomic<std::size_t>[]> holding;
     std::vector<std::unique_ptr<CollectedBlocks>> block_parts;
     std::vector<std::unique_ptr<CollectedFileRuns>> file_parts;
     std::vector<std::vector<LaneState>> start_states, end_states;
@@ -90,6 +94,16 @@ struct RangeSet {
     // the round's bytes from here on are still to be scanned.
     std::uint64_t stop = 0;
     std::uint64_t round_end = 0;
+    // The ranges scanned: the first one's start, their size and count; and
+    // whether the join has still to check them.
+    std::uint64_t first = 0;
+    std::size_t per_range = 0;
+    std::size_t count = 0;
+    bool to_join = false;
+    std::uint64_t range_start(std::size_t j) const { return first + j * per_range; }
+    std::uint64_t range_end(std::size_t j) const {
+        return std::min<std::uint64_t>(range_start(j) + per_range, std::min(stop, round_end));
+    }
 };
 
 struct RangeParallelEngine::State {
@@ -106,11 +120,17 @@ struct RangeParallelEngine::State {
     std::vector<std::unique_ptr<FastEngine>> engines;
     std::vector<std::unique_ptr<PartBlocks>> to_blocks;
     std::vector<std::unique_ptr<PartFiles>> to_files;
-    // What a range scanned again makes up to where it meets its first scan.
+    // The join scans a range again on an engine of its own, while the
+    // ranges of the next round are scanned; what it makes up to where it
+    // meets the range's first scan.
+    std::unique_ptr<FastEngine> again;
+    std::unique_ptr<PartBlocks> again_to_blocks;
+    std::unique_ptr<PartFiles> again_to_files;
     std::unique_ptr<CollectedBlocks> again_blocks;
     std::unique_ptr<CollectedFileRuns> again_files;
-    // The output one range may hold, and the first position where a range
-    // of the round being scanned stopped.
+    // The output one round's ranges may hold, what that is per range, and
+    // the first position where a range of the round being scanned stopped.
+    std::size_t held_per_round = 0;
     std::size_t held_per_range = 0;
     std::atomic<std::uint64_t> stop{0};
     std::size_t current = 0;  // the set of the round scanned last
@@ -118,7 +138,9 @@ struct RangeParallelEngine::State {
     std::vector<LaneState> truth;  // where the scan stands after the rounds scanned so far
     std::vector<std::size_t> lane_of_record;
     std::vector<bool> file_created;  // by record
-    RoundInput filling, scanning;
+    // The round being read, the one whose ranges are scanned, and the one
+    // before it, until its join is done.
+    RoundInput filling, scanning, joining;
     std::thread round;
     std::size_t rescans = 0;
     std::size_t stops = 0;
@@ -127,15 +149,22 @@ struct RangeParallelEngine::State {
     std::size_t round_size() const { return ranges_per_round() * range; }
     std::size_t warm_up() const { return sizes.warm_up; }
 
-    void scan_round(RangeSet& set, bool whole);
-    void scan_range(RangeSet& set, std::size_t j, std::uint64_t from, std::uint64_t to,
-                    bool with_checkpoints);
-    void scan_again(RangeSet& set, std::size_t j, std::uint64_t from, std::uint64_t to);
+    void scan_round(RangeSet& set, const RoundInput& in, bool whole);
+    void scan_range(RangeSet& set, const RoundInput& in, std::size_t j, std::uint64_t from,
+                    std::uint64_t to);
+    void join_round(RangeSet& set, const RoundInput& in);
+    void scan_again(RangeSet& set, const RoundInput& in, std::size_t j, std::uint64_t from,
+                    std::uint64_t to);
     std::size_t made(const RangeSet& set, std::size_t j) const {
         return blocks ? set.block_parts[j]->bytes().size() : set.file_parts[j]->size();
     }
     std::size_t held(const RangeSet& set, std::size_t j) const {
         return blocks ? set.block_parts[j]->bytes().size() : set.file_parts[j]->held_bytes();
+    }
+    std::size_t held_up_to(const RangeSet& set, std::size_t j) const {
+        std::size_t sum = 0;
+        for (std::size_t k = 0; k <= j; ++k) sum += set.holding[k].load(std::memory_order_relaxed);
+        return sum;
     }
     void stop_at(std::uint64_t position) {
         std::uint64_t now = stop.load();
@@ -143,24 +172,25 @@ struct RangeParallelEngine::State {
         }
     }
     void write_round(RangeSet& set);
-    void scan_rest(RangeSet& set);
+    void scan_rest(RangeSet& set, RoundInput& in);
     void write_file_part(const CollectedFileRuns& part);
     void adapt_range(const RangeSet& last);
     void start_round();
+    void finish_round(RangeSet& set, RoundInput& in);
     void wait_for_round() {
         if (round.joinable()) round.join();
     }
 };
 
-// A range is scanned in steps. After each it stops if it made more than its
-// share of the output, or if a range before it stopped (what it made will
-// not go out). A range that may have started wrongly notes where it stands
-// after each step, so that a scan again from the right states can stop as
-// soon as it stands where this one did.
-void RangeParallelEngine::State::scan_range(RangeSet& set, std::size_t j, std::uint64_t from,
-                                            std::uint64_t to, bool with_checkpoints) {
+// A range is scanned in steps. After each it stops if it and the ranges
+// before it made more than the round's share of the output, or if a range
+// before it stopped (what it made will not go out). As any range may have
+// started wrongly, it notes where it stands after some of its steps, so
+// that a scan again from the right states can stop as soon as it stands
+// where this one did.
+void RangeParallelEngine::State::scan_range(RangeSet& set, const RoundInput& in, std::size_t j,
+                                            std::uint64_t from, std::uint64_t to) {
     FastEngine& e = *engines[j];
-    const RoundInput& in = scanning;
     const std::uint64_t spacing = std::max<std::uint64_t>(CHECKPOINT_SPACING, (to - from) / 16);
     std::vector<RangeCheckpoint>& checkpoints = set.checkpoints[j];
     checkpoints.clear();
@@ -173,10 +203,12 @@ void RangeParallelEngine::State::scan_range(RangeSet& set, std::size_t j, std::u
         e.flush_input();
         at = next;
         if (at == to) break;
-        if (with_checkpoints && at == next_checkpoint)
+        if (at == next_checkpoint) {
             checkpoints.push_back({at, made(set, j), e.lane_states()});
-        if (at == next_checkpoint) next_checkpoint += spacing;
-        if (held(set, j) > held_per_range) {
+            next_checkpoint += spacing;
+        }
+        set.holding[j].store(held(set, j), std::memory_order_relaxed);
+        if (held_up_to(set, j) > held_per_round) {
             stop_at(at);
             break;
         }
@@ -184,17 +216,13 @@ void RangeParallelEngine::State::scan_range(RangeSet& set, std::size_t j, std::u
     set.end_states[j] = e.lane_states();
 }
 
-void RangeParallelEngine::State::scan_again(RangeSet& set, std::size_t j, std::uint64_t from,
-                                            std::uint64_t to) {
-    FastEngine& e = *engines[j];
-    const RoundInput& in = scanning;
-    if (blocks) {
+void RangeParallelEngine::State::scan_again(RangeSet& set, const RoundInput& in, std::size_t j,
+                                            std::uint64_t from, std::uint64_t to) {
+    FastEngine& e = *again;
+    if (blocks)
         again_blocks->clear();
-        to_blocks[j]->to = again_blocks.get();
-    } else {
+    else
         again_files->clear();
-        to_files[j]->to = again_files.get();
-    }
     e.set_lane_states(truth);
     std::uint64_t at = from;
     for (const RangeCheckpoint& c : set.checkpoints[j]) {
@@ -229,85 +257,83 @@ void RangeParallelEngine::State::scan_again(RangeSet& set, std::size_t j, std::u
 
 // whole: the round's bytes in as many ranges as there are engines, else (the
 // rest of a round that stopped) in ranges of the size now, as many as fit.
-void RangeParallelEngine::State::scan_round(RangeSet& set, bool whole) {
-    const RoundInput& in = scanning;
+// Every range starts from its own warm-up, so that a round's ranges are
+// scanned while the join checks the round before.
+void RangeParallelEngine::State::scan_round(RangeSet& set, const RoundInput& in, bool whole) {
     const std::size_t per_range =
         whole ? std::max(range, (in.own() + ranges_per_round() - 1) / ranges_per_round()) : range;
     const std::size_t n = std::min(ranges_per_round(), (in.own() + per_range - 1) / per_range);
     const std::size_t before = warm_up();
-    const auto range_start = [&](std::size_t j) { return in.start + j * per_range; };
-    const auto range_end = [&](std::size_t j) {
-        return std::min<std::uint64_t>(range_start(j) + per_range, in.end());
-    };
-    const auto clear_part = [&](std::size_t j) {
-        if (blocks)
-            set.block_parts[j]->clear();
-        else
-            set.file_parts[j]->clear();
-    };
+    set.first = in.start;
+    set.per_range = per_range;
+    set.round_end = in.end();
+    set.stop = in.end();
     for (std::size_t j = 0; j < n; ++j) {
         if (blocks)
             to_blocks[j]->to = set.block_parts[j].get();
         else
             to_files[j]->to = set.file_parts[j].get();
+        set.holding[j].store(0, std::memory_order_relaxed);
     }
     stop = std::min<std::uint64_t>(in.end(), in.start + n * per_range);
     pool->run(n, [&](std::size_t j) {
         FastEngine& e = *engines[j];
-        clear_part(j);
-        const std::uint64_t s = range_start(j);
-        if (j == 0) {
-            // The first range starts where the last round ended.
-            e.set_lane_states(truth);
-        } else {
-            // A fixed reach: where a run began before it, scanning that range
-            // again costs less than reading far back for every range where
-            // text is long (continued blocks tell nothing of where it began).
-            e.set_lane_states(fresh);
-            const std::uint64_t from = s - std::min<std::uint64_t>(s - in.base, before);
-            e.set_silent(true);
-            e.scan(in.bytes.data() + (from - in.base), static_cast<std::size_t>(s - from), from);
-            e.flush_input();
-            e.set_silent(false);
-            set.start_states[j] = e.lane_states();
-            e.forget_first_chars();
-        }
-        scan_range(set, j, s, range_end(j), j > 0);
+        if (blocks)
+            set.block_parts[j]->clear();
+        else
+            set.file_parts[j]->clear();
+        const std::uint64_t s = set.range_start(j);
+        // A fixed reach: where a run began before it, scanning that range
+        // again costs less than reading far back for every range where text
+        // is long (continued blocks tell nothing of where it began).
+        e.set_lane_states(fresh);
+        const std::uint64_t from = s - std::min<std::uint64_t>(s - in.base, before);
+        e.set_silent(true);
+        e.scan(in.bytes.data() + (from - in.base), static_cast<std::size_t>(s - from), from);
+        e.flush_input();
+        e.set_silent(false);
+        set.start_states[j] = e.lane_states();
+        e.forget_first_chars();
+        scan_range(set, in, j, s, std::min<std::uint64_t>(s + per_range, in.end()));
     });
     // The ranges up to the one that stopped first, that one up to its stop.
-    const std::uint64_t stopped = stop.load();
-    const std::size_t kept =
-        std::min(n, static_cast<std::size_t>((stopped - in.start + per_range - 1) / per_range));
-    const auto kept_end = [&](std::size_t j) { return std::min(range_end(j), stopped); };
-    for (std::size_t j = 0; j < kept; ++j) {
-        if (j == 0) {
-            truth = set.end_states[0];
-        } else if (all_same(set.start_states[j], truth)) {
+    set.stop = stop.load();
+    set.count =
+        std::min(n, static_cast<std::size_t>((set.stop - in.start + per_range - 1) / per_range));
+    set.own = set.stop - in.start;
+    set.output = 0;
+    for (std::size_t j = 0; j < set.count; ++j) set.output += held(set, j);
+    set.to_join = true;
+}
+
+// In input order each range's start is checked against where the scan
+// before it ended; a wrong one is scanned again from there.
+void RangeParallelEngine::State::join_round(RangeSet& set, const RoundInput& in) {
+    if (!set.to_join) return;
+    set.to_join = false;
+    for (std::size_t j = 0; j < set.count; ++j) {
+        if (all_same(set.start_states[j], truth)) {
             for (std::size_t l = 0; l < truth.size(); ++l)
                 truth[l] = carried_over(truth[l], set.end_states[j][l]);
         } else {
             ++rescans;
-            scan_again(set, j, range_start(j), kept_end(j));
+            scan_again(set, in, j, set.range_start(j), set.range_end(j));
         }
     }
-    set.ranges = kept;
-    set.own = stopped - in.start;
-    set.stop = stopped;
-    set.round_end = in.end();
-    set.output = 0;
-    for (std::size_t j = 0; j < kept; ++j) set.output += held(set, j);
+    set.ranges = set.count;
 }
 
 // Where a round's ranges stopped, its output so far goes out and the rest of
 // it is scanned in ranges again, smaller ones where the output was dense,
 // until it is all scanned.
-void RangeParallelEngine::State::scan_rest(RangeSet& set) {
+void RangeParallelEngine::State::scan_rest(RangeSet& set, RoundInput& in) {
     while (set.stop < set.round_end) {
         ++stops;
         write_round(set);
-        scanning.start = set.stop;
+        in.start = set.stop;
         adapt_range(set);
-        scan_round(set, false);
+        scan_round(set, in, false);
+        join_round(set, in);
     }
 }
 
@@ -369,27 +395,43 @@ void RangeParallelEngine::State::adapt_range(const RangeSet& last) {
     range = static_cast<std::size_t>(std::clamp<std::uint64_t>(fits, SMALLEST_RANGE, sizes.range));
 }
 
-// The round just read is scanned; the next one begins with the bytes its
-// first ranges warm up on. The output of the round before goes out meanwhile.
+// The round just read is scanned, in the background where there are
+// threads for it; meanwhile the round before is joined, the rest of it
+// scanned where it stopped, and its output goes out.
 void RangeParallelEngine::State::start_round() {
     wait_for_round();
-    scan_rest(sets[current]);
-    adapt_range(sets[current]);
-    std::swap(filling, scanning);
+    RangeSet& before = sets[current];
+    adapt_range(before);
+    std::swap(joining, scanning);
+    std::swap(scanning, filling);
+    // The next round begins with the bytes its first ranges warm up on.
     const std::size_t keep =
         static_cast<std::size_t>(std::min<std::uint64_t>(warm_up(), scanning.bytes.size()));
+    filling.bytes.reserve(round_size() + warm_up());
     filling.bytes.assign(scanning.bytes.end() - static_cast<std::ptrdiff_t>(keep),
                          scanning.bytes.end());
     filling.base = scanning.end() - keep;
     filling.start = scanning.end();
-    RangeSet& before = sets[current];
     current ^= 1;
     RangeSet& now = sets[current];
     if (in_background)
-        round = std::thread([this, &now] { scan_round(now, true); });
+        round = std::thread([this, &now] { scan_round(now, scanning, true); });
     else
-        scan_round(now, true);
-    write_round(before);
+        scan_round(now, scanning, true);
+    finish_round(before, joining);
+    // Its bytes are read no more: while the next round is read, only two
+    // rounds' bytes are held.
+    joining.bytes = std::vector<std::uint8_t>();
+}
+
+void RangeParallelEngine::State::finish_round(RangeSet& set, RoundInput& in) {
+    join_round(set, in);
+    if (set.stop < set.round_end) {
+        // The rest of the round needs the threads.
+        wait_for_round();
+        scan_rest(set, in);
+    }
+    write_round(set);
 }
 
 RangeParallelEngine::RangeParallelEngine(const std::vector<int>& records, BlockSink& sink,
@@ -431,11 +473,19 @@ void RangeParallelEngine::init(const std::vector<int>& records, BlockSink* block
         set.start_states.resize(scanning_threads);
         set.end_states.resize(scanning_threads);
         set.checkpoints.resize(scanning_threads);
+        set.holding = std::make_unique<std::atomic<std::size_t>[]>(scanning_threads);
     }
-    if (blocks)
+    if (blocks) {
         s.again_blocks = std::make_unique<CollectedBlocks>(*blocks);
-    else
+        s.again_to_blocks = std::make_unique<PartBlocks>(*blocks);
+        s.again_to_blocks->to = s.again_blocks.get();
+        s.again = std::make_unique<FastEngine>(records, *s.again_to_blocks, 1, min_length);
+    } else {
         s.again_files = std::make_unique<CollectedFileRuns>();
+        s.again_to_files = std::make_unique<PartFiles>();
+        s.again_to_files->to = s.again_files.get();
+        s.again = std::make_unique<FastEngine>(records, *s.again_to_files, 1, min_length);
+    }
     for (unsigned j = 0; j < scanning_threads; ++j) {
         if (blocks) {
             s.to_blocks.push_back(std::make_unique<PartBlocks>(*blocks));
@@ -449,7 +499,8 @@ void RangeParallelEngine::init(const std::vector<int>& records, BlockSink* block
     }
     // Dense output is found out on small ranges first.
     s.range = s.adapts ? std::min<std::size_t>(s.sizes.range, SMALLEST_RANGE) : s.sizes.range;
-    s.held_per_range = std::max<std::size_t>(1, s.sizes.held / (2 * s.engines.size()));
+    s.held_per_round = std::max<std::size_t>(1, s.sizes.held / 2);
+    s.held_per_range = std::max<std::size_t>(1, s.held_per_round / s.engines.size());
     if (blocks)
         for (RangeSet& set : s.sets)
             for (auto& part : set.block_parts) part->reserve(s.held_per_range / 2 * 3);
@@ -484,8 +535,7 @@ void RangeParallelEngine::finish() {
     if (s.filling.own() > 0) s.start_round();
     s.wait_for_round();
     RangeSet& last = s.sets[s.current];
-    s.scan_rest(last);
-    s.write_round(last);
+    s.finish_round(last, s.scanning);
     // Pending runs go out as the sequential scan ends them.
     if (s.blocks) {
         FastEngine& e = *s.engines[0];

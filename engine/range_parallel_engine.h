@@ -6,8 +6,9 @@
 // range before it ended with: where they agree its output is exactly the
 // sequential scan's; where not, the range is scanned again from the states
 // it should have started with. The output waiting for the ranges before it
-// is bounded: a range that made its share of it stops, and the rest of its
-// round is scanned again, in ranges sized to the output it makes.
+// is bounded: a range that, with the ranges before it, made the round's
+// share of it stops, and the rest of its round is scanned again, in ranges
+// sized to the output it makes.
 #pragma once
 
 #include <cstddef>
@@ -30,8 +31,9 @@ struct RangeSizes {
     // long where the output is dense.
     bool adapts = false;
     // The output held back at most, over all ranges of the two rounds in
-    // flight, about. A range that makes more than its share stops there; the
-    // rest of its round is scanned again in ranges, smaller ones.
+    // flight, about. A range where its round's output up to it passes half
+    // of that stops there; the rest of its round is scanned again in
+    // ranges, smaller ones.
     std::size_t held = 48 << 20;
 };
 

@@ -23,7 +23,7 @@
 
 namespace velmorat {
 
-constexpr char FAST_MAGIC[8] = {'V', 'M', 'F', 'A', 'S', 'T', '2', '\0'};
+constexpr char FAST_MAGIC[8] = {'V', 'M', 'F', 'A', 'S', 'T', '3', '\0'};
 
 // A transition read in state s on byte b, 32 bits:
 //   EMIT | depth << 16 | code point   a character completes; the walk is back at the root
@@ -73,6 +73,9 @@ struct FastRecord {
     std::uint32_t first_pair;   // FAST_PAIRS: the row of lead number 1
     std::uint32_t row_of_node;  // FAST_ROWS: index of the record's node 0 in row_of_node
     std::uint32_t pair_skip;    // FAST_PAIRS: PairSkip
+    // The first record whose node array is the same as this one's (itself
+    // when none before it is): such records decode every input alike.
+    std::uint32_t same_lists;
 };
 
 // How many of each: records, and 256-entry rows of each section.
@@ -97,7 +100,7 @@ struct FastHeader {
     FastSections at;
 };
 
-static_assert(sizeof(FastHeader) == 96 && sizeof(FastRecord) == 20, "fast layout");
+static_assert(sizeof(FastHeader) == 96 && sizeof(FastRecord) == 24, "fast layout");
 
 // Where the sections lie for these counts: one after the other, the 32-bit
 // ones aligned.

@@ -47,6 +47,7 @@ FastTable fast_table(int record) {
     FastTable t{};
     t.kind = static_cast<FastKind>(r.kind);
     t.trie = record_trie(record).data();
+    t.same_lists = static_cast<int>(r.same_lists);
     if (t.kind == FAST_BYTE_MAP) {
         t.map = blob.maps + r.first * ROW;
     } else if (t.kind == FAST_PAIRS) {

@@ -44,6 +44,7 @@ struct FastTable {
     const std::uint32_t* rows;         // FAST_ROWS: row r is rows[r * 256 .. r * 256 + 255]
     const std::uint32_t* row_of_node;  // FAST_ROWS: a node's row, or NO_ROW
     const TrieNode* trie;              // the record's node array
+    int same_lists;                    // the first record with the same node array
 };
 
 // Of the embedded tables.

@@ -16,6 +16,17 @@ namespace {
 // shifted runs) would cost megabytes of rows for little.
 constexpr int MAX_ROW_DEPTH = 3;
 
+bool same_nodes(const std::vector<TrieNode>& a, const std::vector<TrieNode>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0;
+}
+
+std::uint32_t first_with_same_nodes(const std::vector<std::vector<TrieNode>>& tries,
+                                    std::size_t record) {
+    std::size_t k = 0;
+    while (!same_nodes(tries[k], tries[record])) ++k;
+    return static_cast<std::uint32_t>(k);
+}
+
 bool one_byte_table(const std::vector<TrieNode>& t) {
     for (const TrieNode& n : t)
         if (n.depth > 1) return false;
@@ -46,6 +57,7 @@ void write_fast_tables(const std::vector<std::vector<TrieNode>>& tries, const st
     std::uint32_t row_count = 0;
     for (const auto& t : tries) {
         FastRecord rec{};
+        rec.same_lists = first_with_same_nodes(tries, records.size());
         if (one_byte_table(t)) {
             rec.kind = FAST_BYTE_MAP;
             rec.first = static_cast<std::uint32_t>(maps.size() / 256);

@@ -35,6 +35,28 @@ TEST(FastTables, TheEmbeddedTablesAreReadForEveryRecord) {
     EXPECT_EQ(blob->counts.record_count, static_cast<std::uint32_t>(RECORD_COUNT));
 }
 
+// What the build notes lets a scan step one of several records that decode
+// alike and give the others its runs: a record noted as another's twin
+// that is not would lose that record's own strings.
+TEST(FastTables, EachRecordNamesTheFirstWithTheSameNodes) {
+    ASSERT_NE(embedded_fast_blob(), nullptr);
+    const auto same_nodes = [](int a, int b) {
+        const auto x = record_trie(a), y = record_trie(b);
+        return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size_bytes()) == 0;
+    };
+    int twins = 0;
+    for (int r = 0; r < RECORD_COUNT; ++r) {
+        SCOPED_TRACE(r);
+        const int first = fast_table(r).same_lists;
+        ASSERT_GE(first, 0);
+        ASSERT_LE(first, r);
+        EXPECT_TRUE(same_nodes(first, r));
+        for (int k = 0; k < first; ++k) EXPECT_FALSE(same_nodes(k, r)) << k;
+        twins += first != r;
+    }
+    EXPECT_GT(twins, 0);
+}
+
 TEST(FastTables, ABlobIsReadOnlyWhenItsHeaderDescribesIt) {
     const FastSections at = fast_sections({3, 1, 1, 1, 1, 5});
     struct Case {

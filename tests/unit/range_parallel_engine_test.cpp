@@ -91,7 +91,10 @@ TEST(RangeParallelEngine, MakesTheSequentialOutput) {
           // so little output held that ranges stop early and the rest of
           // their rounds is scanned again
           Split{{1 << 16, 1 << 12, false, 40000}, 4}, Split{{1 << 18, 1 << 14, true, 1}, 6},
-          Split{{4099, 4099, false, 3000}, 1}}) {
+          Split{{4099, 4099, false, 3000}, 1},
+          // starts found wrong and rounds that stop, joined while the next
+          // round is scanned, on more threads than cores
+          Split{{4099, 64, false, 30000}, 40}}) {
         SCOPED_TRACE(std::to_string(split.sizes.range) + " bytes a range, " +
                      std::to_string(split.threads) + " threads");
         RecordingBlocks blocks;
