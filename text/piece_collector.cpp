@@ -169,7 +169,7 @@ void PieceCollector::end_run() {
 void PieceCollector::judge(std::size_t keep_end) {
     judged_.clear();
     const char32_t* chars = chars_.data();
-    judge_run(std::u32string_view(chars, held_), min_length_, judged_);
+    judge_run(std::u32string_view(chars, held_), min_length_, judged_, recall_);
     for (const JudgedPiece& p : judged_) {
         if (p.score < KEEP_SCORE) continue;
         // A piece that reaches into the overlap is judged again, whole, with

@@ -46,6 +46,9 @@ class PieceCollector final : public CharOut {
 
     std::vector<TextPiece>& pieces() { return pieces_; }
 
+    // What the judge looks up of its verdicts before (Recall::ascii at first).
+    void set_recall(Recall recall) { recall_ = recall; }
+
     void add_state(StateDigest& digest) const {
         digest.add(held_);
         for (std::size_t i = 0; i < held_; ++i) {
@@ -78,6 +81,7 @@ class PieceCollector final : public CharOut {
     std::size_t min_length_;
     std::optional<LanguageSet> writes_;  // the languages its code page writes
     bool korean_ = false;                // a Korean page
+    Recall recall_ = Recall::ascii;
     // The open run: held_ characters, their code points and last bytes (the
     // characters of a run follow each other without a gap), and where the
     // first begins. The buffers only grow.
