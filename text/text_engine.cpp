@@ -24,8 +24,9 @@ constexpr std::uint64_t CONTINUATION_REACH = 64;
 constexpr std::size_t SLICE = 1024;
 
 // Tasks per thread: a thread held up by other work on the machine leaves
-// its second task to the others.
-constexpr std::size_t TASKS_PER_THREAD = 2;
+// its other tasks to the rest (fewer tasks share more verdicts, but on all
+// cores of a busy machine two per thread ended batches later than four).
+constexpr std::size_t TASKS_PER_THREAD = 4;
 
 void feed_task(const std::vector<std::size_t>& task, std::vector<TextDecoder>& decoders,
                std::vector<PieceCollector>& collectors, const std::uint8_t* bytes, std::size_t n,
