@@ -34,6 +34,10 @@ class StreamDecoder {
         reset();
     }
 
+    // For a decoder that reads every byte alone (and keeps no state): byte b
+    // is the character map[b], none where that is 0. nullptr for the others.
+    virtual const std::uint16_t* byte_map() const { return nullptr; }
+
     // The state of a new stream; whatever is pending is dropped.
     virtual void reset() = 0;
 

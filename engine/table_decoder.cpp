@@ -21,14 +21,12 @@ void TableDecoder::reset() {
 }
 
 void TableDecoder::feed(const std::uint8_t* b, std::size_t n, std::uint64_t pos0, CharOut& out) {
-    CharBatch batch(out);
     if (table_.kind == FAST_BYTE_MAP) {
-        const std::uint16_t* map = table_.map;
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::uint16_t c = map[b[i]];
-            batch.add_if(c != 0, pos0 + i, pos0 + i, c);
-        }
-    } else if (table_.kind == FAST_PAIRS) {
+        out.take_mapped(b, n, pos0, table_.map);
+        return;
+    }
+    CharBatch batch(out);
+    if (table_.kind == FAST_PAIRS) {
         const std::uint32_t* root = table_.pair_root;
         std::uint32_t lead = row_;
         for (std::size_t i = 0; i < n; ++i) {

@@ -18,6 +18,9 @@ class TableDecoder final : public StreamDecoder {
     void feed(const std::uint8_t* bytes, std::size_t n, std::uint64_t position_of_first,
               CharOut& out) override;
     void reset() override;
+    const std::uint16_t* byte_map() const override {
+        return table_.kind == FAST_BYTE_MAP ? table_.map : nullptr;
+    }
     void add_state(StateDigest& digest) const override {
         digest.add(row_);
         digest.add(deep_);

@@ -393,7 +393,7 @@ struct Stretch {
 }  // namespace
 
 void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<JudgedPiece>& out,
-               double floor) {
+               double floor, Recall recall) {
     // Reused across the runs of a thread: no allocation once it has grown.
     // Only the stretches judged get their characters' info.
     thread_local std::vector<CharInfo> info;
@@ -431,8 +431,8 @@ void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<Ju
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t b = found[k].begin, i = found[k].end;
         // Only ASCII is read alike by most code pages; misread bytes are
-        // rarely read alike by two.
-        if (!found[k].ascii || i - b > SegmentMemo::LONGEST) {
+        // rarely read alike by two, unless the pages are siblings.
+        if ((!found[k].ascii && recall != Recall::every) || i - b > SegmentMemo::LONGEST) {
             char_infos(chars.data() + b, i - b, info.data() + b);
             judge.segment(b, i);
             continue;

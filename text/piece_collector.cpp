@@ -71,12 +71,23 @@ PieceCollector::PieceCollector(int encoding, int decoder, std::size_t min_length
     korean_ = korean_page(encoding);
 }
 
+void PieceCollector::make_room(std::size_t size) {
+    if (chars_.size() >= size) return;
+    size = std::max(size, 2 * chars_.size());
+    chars_.resize(size);
+    if (!one_byte_) last_bytes_.resize(size);
+}
+
+void PieceCollector::keep_last_bytes() {
+    if (!one_byte_) return;
+    last_bytes_.resize(chars_.size());
+    for (std::size_t i = 0; i < held_; ++i) last_bytes_[i] = front_first_ + i;
+    one_byte_ = false;
+}
+
 void PieceCollector::take(const DecodedChar* chars, std::size_t count) {
-    if (chars_.size() < held_ + count) {
-        const std::size_t size = std::max(held_ + count, 2 * chars_.size());
-        chars_.resize(size);
-        last_bytes_.resize(size);
-    }
+    keep_last_bytes();
+    make_room(held_ + count);
     char32_t* const code_points = chars_.data();
     std::uint64_t* const last_bytes = last_bytes_.data();
     std::size_t held = held_;
@@ -104,8 +115,50 @@ void PieceCollector::take(const DecodedChar* chars, std::size_t count) {
     held_ = held;
 }
 
+// As take() with one character per mapped byte; a character's bytes are its
+// position, so only the code points are kept.
+void PieceCollector::take_mapped(const std::uint8_t* bytes, std::size_t n, std::uint64_t pos0,
+                                 const std::uint16_t* map) {
+    if (!one_byte_ && held_ != 0) {
+        CharOut::take_mapped(bytes, n, pos0, map);
+        return;
+    }
+    one_byte_ = true;
+    constexpr std::size_t STEP = 256;
+    for (std::size_t from = 0; from < n; from += STEP) {
+        const std::size_t to = std::min(n, from + STEP);
+        make_room(held_ + (to - from));
+        char32_t* const code_points = chars_.data();
+        std::size_t held = held_;
+        for (std::size_t i = from; i < to; ++i) {
+            const std::uint16_t c = map[bytes[i]];
+            if (c == 0) continue;
+            const std::uint64_t at = pos0 + i;
+            // A byte that is no character leaves a gap: the run ends at the
+            // next character, as in take().
+            if (held != 0 && at != front_first_ + held) {
+                held_ = held;
+                end_run();
+                held = 0;
+            }
+            if (held == 0) run_began_ = front_first_ = at;
+            code_points[held] = c;
+            ++held;
+            if (held == JUDGE_WINDOW) {
+                held_ = held;
+                judge(JUDGE_WINDOW - WINDOW_OVERLAP);
+                const std::size_t keep = JUDGE_WINDOW - WINDOW_OVERLAP;
+                front_first_ += keep;
+                std::copy(code_points + keep, code_points + held, code_points);
+                held = WINDOW_OVERLAP;
+            }
+        }
+        held_ = held;
+    }
+}
+
 void PieceCollector::end_run_before(std::uint64_t position) {
-    if (held_ != 0 && last_bytes_[held_ - 1] < position) end_run();
+    if (held_ != 0 && last_byte(held_ - 1) < position) end_run();
 }
 
 void PieceCollector::end_run() {
@@ -116,7 +169,7 @@ void PieceCollector::end_run() {
 void PieceCollector::judge(std::size_t keep_end) {
     judged_.clear();
     const char32_t* chars = chars_.data();
-    judge_run(std::u32string_view(chars, held_), min_length_, judged_, floor_);
+    judge_run(std::u32string_view(chars, held_), min_length_, judged_, floor_, recall_);
     for (const JudgedPiece& p : judged_) {
         // A piece that reaches into the overlap is judged again, whole, with
         // the next window.
@@ -126,7 +179,7 @@ void PieceCollector::judge(std::size_t keep_end) {
             beyond_ascii(chars, p.begin, p.end))
             score *= FOREIGN_PAGE;
         if (korean_ && hanja_alone(chars, p.begin, p.end)) score *= HANJA_ALONE;
-        TextPiece piece{encoding_, decoder_, first_byte(p.begin), last_bytes_[p.end - 1], {},
+        TextPiece piece{encoding_, decoder_, first_byte(p.begin), last_byte(p.end - 1), {},
                         score,     {},       p.score < KEEP_SCORE};
         for (std::size_t i = p.begin; i < p.end; ++i) append_utf16(piece.text, chars[i]);
         pieces_.push_back(std::move(piece));

@@ -29,6 +29,8 @@ class PieceCollector final : public CharOut {
     PieceCollector(int encoding, int decoder, std::size_t min_length, double floor = KEEP_SCORE);
 
     void take(const DecodedChar* chars, std::size_t count) override;
+    void take_mapped(const std::uint8_t* bytes, std::size_t n, std::uint64_t position_of_first,
+                     const std::uint16_t* map) override;
 
     // Ends the open run if its last character ends before `position`.
     void end_run_before(std::uint64_t position);
@@ -45,11 +47,14 @@ class PieceCollector final : public CharOut {
 
     std::vector<TextPiece>& pieces() { return pieces_; }
 
+    // What the judge looks up of its verdicts before (Recall::ascii at first).
+    void set_recall(Recall recall) { recall_ = recall; }
+
     void add_state(StateDigest& digest) const {
         digest.add(held_);
         for (std::size_t i = 0; i < held_; ++i) {
             digest.add(first_byte(i));
-            digest.add(last_bytes_[i]);
+            digest.add(last_byte(i));
             digest.add(chars_[i]);
         }
         digest.add(pieces_.size());
@@ -62,8 +67,15 @@ class PieceCollector final : public CharOut {
     void judge(std::size_t keep_end);
     // Where the open run's character i begins: right after the one before.
     std::uint64_t first_byte(std::size_t i) const {
-        return i == 0 ? front_first_ : last_bytes_[i - 1] + 1;
+        return i == 0 ? front_first_ : last_byte(i - 1) + 1;
     }
+    std::uint64_t last_byte(std::size_t i) const {
+        return one_byte_ ? front_first_ + i : last_bytes_[i];
+    }
+    // The open run's characters from take() on: their last bytes are kept.
+    void keep_last_bytes();
+    // Room for `size` characters in the open run.
+    void make_room(std::size_t size);
 
     int encoding_;
     int decoder_;
@@ -71,6 +83,7 @@ class PieceCollector final : public CharOut {
     double floor_;
     std::optional<LanguageSet> writes_;  // the languages its code page writes
     bool korean_ = false;                // a Korean page
+    Recall recall_ = Recall::ascii;
     // The open run: held_ characters, their code points and last bytes (the
     // characters of a run follow each other without a gap), and where the
     // first begins. The buffers only grow.
@@ -78,6 +91,9 @@ class PieceCollector final : public CharOut {
     std::vector<char32_t> chars_;
     std::vector<std::uint64_t> last_bytes_;
     std::uint64_t front_first_ = 0;
+    // Every character of the open run is one byte, right after the one
+    // before (take_mapped): last_bytes_ is not kept.
+    bool one_byte_ = false;
     std::uint64_t run_began_ = 0;
     std::vector<JudgedPiece> judged_;
     std::vector<TextPiece> pieces_;

@@ -7,7 +7,9 @@
 #include "engine/text_decoders.h"
 #include "engine/worker_pool.h"
 #include "text/arbiter.h"
+#include "text/decoder_tasks.h"
 #include "text/piece_collector.h"
+#include "text/sibling_pages.h"
 
 namespace velmorat::text {
 namespace {
@@ -17,6 +19,25 @@ namespace {
 // character of a stateful decoder.
 constexpr std::uint64_t CONTINUATION_REACH = 64;
 
+// The decoders of a task read a batch a slice at a time in turn (see
+// decoder_tasks.h).
+constexpr std::size_t SLICE = 1024;
+
+// Tasks per thread: a thread held up by other work on the machine leaves
+// its other tasks to the rest (fewer tasks share more verdicts, but on all
+// cores of a busy machine two per thread ended batches later than four).
+constexpr std::size_t TASKS_PER_THREAD = 4;
+
+void feed_task(const std::vector<std::size_t>& task, std::vector<TextDecoder>& decoders,
+               std::vector<PieceCollector>& collectors, const std::uint8_t* bytes, std::size_t n,
+               std::uint64_t position) {
+    for (std::size_t at = 0; at < n; at += SLICE) {
+        const std::size_t m = std::min(SLICE, n - at);
+        for (const std::size_t d : task)
+            decoders[d].decoder->feed(bytes + at, m, position + at, collectors[d]);
+    }
+}
+
 }  // namespace
 
 struct TextEngine::State {
@@ -24,7 +45,8 @@ struct TextEngine::State {
     BlockSink* blocks;  // one of the two
     FileRunSink* files;
     std::vector<TextDecoder> decoders;
-    std::vector<PieceCollector> collectors;  // one per decoder
+    std::vector<PieceCollector> collectors;       // one per decoder
+    std::vector<std::vector<std::size_t>> tasks;  // of decoders, each read on one thread
     unsigned threads;
     std::unique_ptr<WorkerPool> pool;
     InputBatch batch{BATCH};
@@ -74,6 +96,11 @@ TextEngine::TextEngine(const std::vector<int>& records, const TextOptions& optio
         s.collectors.emplace_back(s.decoders[d].encoding, static_cast<int>(d),
                                   std::max<std::size_t>(1, options.min_length),
                                   options.best ? WEAK_SCORE : KEEP_SCORE);
+    const std::vector<std::vector<std::size_t>> siblings = sibling_groups(s.decoders);
+    for (const std::vector<std::size_t>& group : siblings)
+        if (group.size() > 1)
+            for (const std::size_t d : group) s.collectors[d].set_recall(Recall::every);
+    s.tasks = decoder_tasks(siblings, threads == 1 ? 1 : TASKS_PER_THREAD * threads);
 }
 
 TextEngine::~TextEngine() = default;
@@ -122,10 +149,12 @@ void TextEngine::process_batch() {
     const std::uint64_t end = pos0 + n;
     WorkerPool& pool = s.workers(s.batch.is_full());
     pool.run(
-        s.decoders.size(),
-        [&](std::size_t d) {
-            s.decoders[d].decoder->feed(b, n, pos0, s.collectors[d]);
-            if (end > CONTINUATION_REACH) s.collectors[d].end_run_before(end - CONTINUATION_REACH);
+        s.tasks.size(),
+        [&](std::size_t t) {
+            feed_task(s.tasks[t], s.decoders, s.collectors, b, n, pos0);
+            if (end > CONTINUATION_REACH)
+                for (const std::size_t d : s.tasks[t])
+                    s.collectors[d].end_run_before(end - CONTINUATION_REACH);
         },
         [this] { hand_out_handed(); });
     s.batch.clear();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/json_sink.h"
 #include "engine/stepped_records.h"
@@ -25,15 +26,15 @@ std::vector<int> all_records() {
     return stepped_records(selected);
 }
 
-// The JSON lines of the text mode over `input`, fed in pieces of `piece`.
-std::vector<nlohmann::json> scan_text(const std::string& input, const TextOptions& options,
-                                      const std::vector<int>& records = all_records(),
-                                      std::size_t piece = 1 << 17) {
+// The output of the text mode over `input` as JSON Lines, fed in pieces of
+// `piece`, on `threads` threads.
+std::string text_output(const std::string& input, const TextOptions& options,
+                        const std::vector<int>& records, std::size_t piece, unsigned threads) {
     std::string out;
     {
         OutputBuffer buffer(append_to_string, &out);
         JsonSink json(buffer);
-        TextEngine engine(records, options, json, 4);
+        TextEngine engine(records, options, json, threads);
         const std::uint8_t lead_in[LEAD_IN] = {};
         engine.scan(lead_in, LEAD_IN, 0);
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(input.data());
@@ -42,6 +43,14 @@ std::vector<nlohmann::json> scan_text(const std::string& input, const TextOption
         engine.finish();
         buffer.flush();
     }
+    return out;
+}
+
+// The JSON lines of the text mode over `input`, fed in pieces of `piece`.
+std::vector<nlohmann::json> scan_text(const std::string& input, const TextOptions& options,
+                                      const std::vector<int>& records = all_records(),
+                                      std::size_t piece = 1 << 17) {
+    const std::string out = text_output(input, options, records, piece, 4);
     std::vector<nlohmann::json> lines;
     std::size_t at = 0;
     while (at < out.size()) {
@@ -331,6 +340,26 @@ TEST(TextEngine, LongStringsCrossReadAndBatchBoundariesWhole) {
             for (const auto& line : lines) whole = whole || text_of(line) == units;
             EXPECT_TRUE(whole) << (text == &words ? "utf-8" : "utf-16le") << (best ? " best" : "");
         }
+    }
+}
+
+// The decoders run in tasks of sibling pages, each task a slice at a time:
+// on more threads than cores, over several batches, the output is that of one
+// thread, every time.
+TEST(TextEngine, ManyThreadsWriteWhatOneWrites) {
+    std::string input;
+    for (std::uint32_t seed = 0; input.size() < 3 * TextEngine::BATCH; ++seed) {
+        input += random_bytes(5000, seed);
+        input += "Grüße aus Köln, the quick brown fox. ";
+        input += "\xC8\x85\x93\x93\x96 \xA6\x96\x99\x93\x84";  // EBCDIC "Hello world"
+        input += "\xef\xf0\xe8\xe2\xe5\xf2 \xec\xe8\xf0";      // windows-1251 "привет мир"
+    }
+    const unsigned many = 3 * std::max(2u, std::thread::hardware_concurrency());
+    for (const bool best : {false, true}) {
+        SCOPED_TRACE(best ? "best" : "text");
+        const std::string one = text_output(input, TextOptions{best}, all_records(), 1 << 17, 1);
+        for (int round = 0; round < 3; ++round)
+            EXPECT_EQ(text_output(input, TextOptions{best}, all_records(), 40000, many), one);
     }
 }
 

@@ -1,0 +1,137 @@
+// The collector takes a one-byte page's bytes without their positions
+// (take_mapped); what it keeps must be what it keeps from the same
+// characters with their positions (take), whatever the calls' sizes.
+#include "text/piece_collector.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/encoding_names.h"
+#include "tables/fast_tables.h"
+
+namespace velmorat::text {
+namespace {
+
+struct Kept {
+    std::vector<TextPiece> pieces;
+    std::uint64_t digest;
+};
+
+bool same(const TextPiece& a, const TextPiece& b) {
+    return a.encoding == b.encoding && a.first_byte == b.first_byte && a.last_byte == b.last_byte &&
+           a.text == b.text && a.score == b.score;
+}
+
+std::uint64_t digest_of(const PieceCollector& c) {
+    StateDigest d;
+    c.add_state(d);
+    return d.value();
+}
+
+// Feeds `bytes` in calls of `step` bytes from stream position `position`,
+// each character with its position or not; the pieces and the state before
+// the run is ended, then the pieces after.
+Kept collect(const std::string& bytes, std::size_t step, std::uint64_t position, bool mapped,
+             std::uint64_t* digest_before_end = nullptr) {
+    const std::uint16_t* map = fast_table(WINDOWS_1252).map;
+    PieceCollector c(WINDOWS_1252, 0, 4);
+    const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    for (std::size_t at = 0; at < bytes.size(); at += step) {
+        const std::size_t n = std::min(step, bytes.size() - at);
+        if (mapped) {
+            c.take_mapped(b + at, n, position + at, map);
+        } else {
+            std::vector<DecodedChar> chars;
+            for (std::size_t i = at; i < at + n; ++i)
+                if (map[b[i]] != 0) chars.push_back({position + i, position + i, map[b[i]]});
+            if (!chars.empty()) c.take(chars.data(), chars.size());
+        }
+    }
+    if (digest_before_end) *digest_before_end = digest_of(c);
+    c.end_run();
+    return Kept{c.pieces(), digest_of(c)};
+}
+
+std::string text_among_noise(std::size_t n, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    const std::string words = "Grüße aus Köln, the quick brown fox jumps over the lazy dog. ";
+    std::string out;
+    while (out.size() < n) {
+        if (random() % 3 == 0) {
+            for (int i = 0; i < 40; ++i) out += static_cast<char>(random() % 256);
+        } else {
+            out += words;
+        }
+        // A byte windows-1252 has no character for breaks the run.
+        if (random() % 5 == 0) out += '\x81';
+    }
+    out.resize(n);
+    return out;
+}
+
+TEST(PieceCollector, MappedBytesKeepWhatTheirCharactersKeep) {
+    const std::string long_run(JUDGE_WINDOW * 2 + 1000, 'a');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::size_t step;
+        std::uint64_t position;
+    };
+    const std::vector<Case> cases = {
+        {"text and noise, large calls", text_among_noise(50000, 1), 4096, 0},
+        {"text and noise, a byte at a time", text_among_noise(3000, 2), 1, 7},
+        {"a gap at the end of a call",
+         "Hello world\x81"
+         "again and again",
+         12, 0},
+        {"a gap at the start of a call",
+         "Hello world\x81"
+         "again and again",
+         11, 1},
+        {"runs longer than a judged window", text_among_noise(JUDGE_WINDOW * 3, 3), 65536,
+         UINT64_C(1) << 33},
+        {"one run across windows", long_run + " words of text here", 1000, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::uint64_t open_mapped = 0, open_chars = 0;
+        const Kept mapped = collect(c.bytes, c.step, c.position, true, &open_mapped);
+        const Kept chars = collect(c.bytes, c.step, c.position, false, &open_chars);
+        EXPECT_EQ(open_mapped, open_chars);
+        EXPECT_EQ(mapped.digest, chars.digest);
+        ASSERT_EQ(mapped.pieces.size(), chars.pieces.size());
+        for (std::size_t i = 0; i < chars.pieces.size(); ++i)
+            EXPECT_TRUE(same(mapped.pieces[i], chars.pieces[i])) << "piece " << i;
+    }
+}
+
+// A collector fed both ways in turn (as no decoder does) still keeps the
+// same: the characters taken with positions continue the mapped run.
+TEST(PieceCollector, MappedAndPositionedCharactersMix) {
+    const std::string bytes = text_among_noise(20000, 4);
+    const std::uint16_t* map = fast_table(WINDOWS_1252).map;
+    const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    PieceCollector mixed(WINDOWS_1252, 0, 4);
+    for (std::size_t at = 0, k = 0; at < bytes.size(); at += 333, ++k) {
+        const std::size_t n = std::min<std::size_t>(333, bytes.size() - at);
+        if (k % 2 == 0) {
+            mixed.take_mapped(b + at, n, at, map);
+        } else {
+            std::vector<DecodedChar> chars;
+            for (std::size_t i = at; i < at + n; ++i)
+                if (map[b[i]] != 0) chars.push_back({i, i, map[b[i]]});
+            if (!chars.empty()) mixed.take(chars.data(), chars.size());
+        }
+    }
+    mixed.end_run();
+    const Kept whole = collect(bytes, bytes.size(), 0, false);
+    ASSERT_EQ(mixed.pieces().size(), whole.pieces.size());
+    for (std::size_t i = 0; i < whole.pieces.size(); ++i)
+        EXPECT_TRUE(same(mixed.pieces()[i], whole.pieces[i])) << "piece " << i;
+}
+
+}  // namespace
+}  // namespace velmorat::text
