@@ -8,20 +8,11 @@
 namespace velmorat {
 namespace {
 
-// A block in output order: its event, and the lane (by index) that found it.
-struct Placed {
-    const BlockEvent* event;
-    std::uint32_t lane;
-};
+using Placed = BlockMerge::Placed;
 
-// The blocks of one span in output order, kept between uses so that merging
-// allocates nothing in the steady state.
-struct MergeScratch {
-    std::vector<std::size_t> at;  // by position: where its blocks go
-    std::vector<Placed> order;
-};
-
-thread_local MergeScratch t_scratch;
+// (Each span's output holds its own: a thread_local one with a destructor
+// breaks threads' ends where thread locals are emulated, as on MinGW.)
+using MergeScratch = BlockMerge::SpanOutput;
 
 void append_event(const BlockSink& sink, std::string& out, const LaneBlocks& lane,
                   const BlockEvent& e) {
@@ -128,7 +119,7 @@ void write_plain_span(const BlockHeads& heads, std::span<const LaneBlocks* const
 void write_span(const BlockSink& sink, std::span<const LaneBlocks* const> lanes,
                 std::uint64_t first, std::size_t j, std::uint64_t from, std::uint64_t to,
                 BlockMerge::SpanOutput& out) {
-    MergeScratch& m = t_scratch;
+    MergeScratch& m = out;
     if (const BlockHeads* heads = sink.plain_heads()) {
         out.is_plain = true;
         write_plain_span(*heads, lanes, first, j, from, to, m, out);

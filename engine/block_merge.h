@@ -106,9 +106,20 @@ class BlockMerge {
     void write(std::span<const LaneBlocks* const> lanes, std::uint64_t first, std::size_t count,
                BlockSink& sink, WorkerPool& pool);
 
+    // A block in output order: its event, and the lane (by index) that found it.
+    struct Placed {
+        const BlockEvent* event;
+        std::uint32_t lane;
+    };
+
     // One span's output, kept between batches: made by the sink, or (in a
-    // plain format) written here, where no byte is written twice.
+    // plain format) written here, where no byte is written twice. Its
+    // scratch (where each position's blocks go, and the blocks in output
+    // order) lives with it, so that merging allocates nothing in the steady
+    // state: a span's output is the one thread's that formats the span.
     struct SpanOutput {
+        std::vector<std::size_t> at;
+        std::vector<Placed> order;
         std::string text;
         std::unique_ptr<char[]> plain;
         std::size_t plain_size = 0, plain_capacity = 0;
