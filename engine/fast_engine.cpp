@@ -22,7 +22,7 @@ namespace {
 // blocks a byte with every encoding selected; this size (with MERGE_SPAN)
 // keeps the events and the formatted output of one batch within a few tens
 // of megabytes.
-constexpr std::size_t BATCH = 1 << 16;
+constexpr std::size_t BATCH = FAST_BATCH;
 
 // Costly walks first, so that the last tasks of a batch are short ones:
 // rows, then pairs that skip nothing, byte maps, and the skipping pairs.

@@ -1,5 +1,7 @@
 #include "engine/fast_lane.h"
 
+#include <stdexcept>
+
 #include "engine/fast_kernels.h"
 
 namespace velmorat {
@@ -21,8 +23,10 @@ ByteSet marked_bytes(const FastTable& t) {
     });
 }
 
-// The marks of the batch a thread is stepping, kept for its next batches.
-thread_local std::vector<std::uint64_t> t_marks;
+// The marks of the batch a thread is stepping. (A plain array: a
+// thread-local with a destructor breaks threads' ends where thread locals
+// are emulated, as on MinGW.)
+thread_local std::uint64_t t_marks[mark_words(FAST_BATCH)];
 
 }  // namespace
 
@@ -35,9 +39,9 @@ void FastLane::step(const std::uint8_t* b, std::size_t n, std::uint64_t pos0) {
         marked = marked_bytes(table);
         classes_made = true;
     }
-    if (t_marks.size() < mark_words(n)) t_marks.resize(mark_words(n));
-    mark_bytes(marked, b, n, t_marks.data());
-    marks = t_marks.data();
+    if (n > FAST_BATCH) throw std::length_error("a lane steps at most a batch");
+    mark_bytes(marked, b, n, t_marks);
+    marks = t_marks;
     if (!FILES && ascii_page && ascii_marks)
         step_ascii_page(*this, b, n, pos0);
     else if (table.kind == FAST_BYTE_MAP)

@@ -28,6 +28,9 @@ struct FileAction {
 // One-byte characters are converted in groups of this many.
 constexpr std::size_t SHORT_STRETCH = 16;
 
+// The most bytes one step of a lane takes: a batch of the fast engine.
+constexpr std::size_t FAST_BATCH = std::size_t{1} << 16;
+
 struct FastLane {
     int record = 0;
     FastTable table{};
