@@ -61,8 +61,8 @@ double weight(const TextPiece& p) {
     return w;
 }
 
-// How near a string beyond ASCII must end before another for the other to
-// lean towards its encodings, and how much.
+// How near a neighbour must end before or begin after a string to weigh on
+// it, and how much one beyond ASCII makes its encodings weigh.
 constexpr std::uint64_t NEIGHBOUR_GAP = 64;
 constexpr double NEIGHBOUR_BONUS = 1.1;
 // What a string beside a weak piece scores at least to vouch for it.
@@ -125,7 +125,7 @@ Neighbour first_string(const TextPiece* begin, const TextPiece* end) {
         }
     }
     if (!best) return {};
-    Neighbour n{best->first_byte, best->last_byte, {}, beyond_ascii(best->text), best->score};
+    Neighbour n = neighbour_of(*best);
     for (const TextPiece* p = begin; p != end; ++p)
         if (!p->weak && p->first_byte == best->first_byte && p->last_byte == best->last_byte &&
             p->text == best->text)
@@ -223,7 +223,8 @@ void Arbiter::decide_before(std::uint64_t frontier, std::vector<TextPiece>& out)
     std::sort(waiting_.begin(), waiting_.end(), before_in_bytes);
     // Stretches of pieces chained by overlaps; one is decided when it ends
     // before the frontier and what follows it is known as far as it leans on.
-    std::vector<std::size_t> starts;  // of the stretches that end before the frontier
+    std::vector<std::size_t> starts;        // of the stretches that end before the frontier
+    std::vector<std::uint64_t> last_bytes;  // of those stretches
     std::size_t begin = 0;
     while (begin < waiting_.size()) {
         starts.push_back(begin);
@@ -234,6 +235,7 @@ void Arbiter::decide_before(std::uint64_t frontier, std::vector<TextPiece>& out)
             ++next;
         }
         if (end >= frontier) break;
+        last_bytes.push_back(end);
         begin = next;
     }
     // starts.back() is the stretch that has not ended (or the end of waiting_).
@@ -242,8 +244,7 @@ void Arbiter::decide_before(std::uint64_t frontier, std::vector<TextPiece>& out)
     std::size_t decided = 0;
     for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
         const std::size_t b = starts[k], e = starts[k + 1];
-        std::uint64_t last = 0;
-        for (std::size_t i = b; i < e; ++i) last = std::max(last, waiting_[i].last_byte);
+        const std::uint64_t last = last_bytes[k];
         Neighbour after;
         const bool next_complete = k + 2 < starts.size();
         if (next_complete) {

@@ -17,9 +17,9 @@
 
 namespace velmorat::text {
 
-// A string beyond ASCII beside the ones being decided, and the encodings
-// that read it so: strings of one table or one file are mostly in one
-// encoding. (ASCII, which most pages read alike, says nothing of it.)
+// A string beside the ones being decided, and the encodings that read it
+// so: strings of one table or one file are mostly in one encoding. (Only
+// one beyond ASCII tells encodings apart: most pages read ASCII alike.)
 struct Neighbour {
     std::uint64_t first_byte = 0, last_byte = 0;
     std::bitset<ENCODING_COUNT> encodings;  // none: no string

@@ -283,9 +283,11 @@ Place place_of(const char32_t* chars, const Class* classes, std::size_t n, std::
 
 // The marks languages quote with beyond ASCII; German and Polish open with
 // low marks, which Unicode counts as opening punctuation.
+bool low_quotation_mark(char32_t c) { return c == U'\u201A' || c == U'\u201E'; }
+
 bool is_quotation_mark(char32_t c, GeneralCategory g) {
     return g == GeneralCategory::initial_punctuation || g == GeneralCategory::final_punctuation ||
-           c == U'\u201A' || c == U'\u201E';
+           low_quotation_mark(c);
 }
 
 // Quotation marks that open and close words of the piece ("„staff”",
@@ -309,8 +311,8 @@ void release_quotation_marks(const char32_t* chars, const Class* classes, std::s
         const bool after_letter = i > 0 && letter_at(i - 1);
         const bool before_letter = i + 1 < n && letter_at(i + 1);
         if (before_letter && !after_letter && (i == 0 || apart(i - 1))) return opening;
-        const bool low = chars[i] == U'\u201A' || chars[i] == U'\u201E';
-        if (!low && after_letter && !before_letter && apart(i + 1)) return closing;
+        if (!low_quotation_mark(chars[i]) && after_letter && !before_letter && apart(i + 1))
+            return closing;
         return none;
     };
     int sides = none;

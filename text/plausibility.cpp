@@ -27,7 +27,7 @@ struct Counts {
     std::size_t spaces_between_han = 0;
     std::size_t cased = 0, upper = 0;
     std::size_t lonely = 0;          // one-letter words of a script other than Latin
-    std::size_t unmatched = 0;       // ASCII brackets and braces without their other half
+    std::size_t unmatched = 0;       // brackets and braces without their other half
     std::size_t foreign_digits = 0;  // digits of a script, apart from Latin letters
 };
 
