@@ -229,6 +229,7 @@ std::uint8_t sight_of(const CharInfo& info) {
     }
     // (A combining mark may count as a letter of evidence: on a Latin letter.)
     if (info.kind == CharKind::mark) s |= SIGHT_LETTER;
+    if (info.kind == CharKind::digit && (info.flags & ASCII)) s |= SIGHT_DIGIT;
     return s;
 }
 

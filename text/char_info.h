@@ -61,11 +61,14 @@ void char_infos(const char32_t* chars, std::size_t n, CharInfo* out);
 
 // What the judge's first look at a run needs of a character, a byte of
 // these bits: whether it breaks text, whether it is a letter and whether of
-// Han, kana or Hangul (as char_info tells), and whether it is ASCII.
-constexpr std::uint8_t SIGHT_LETTER = 1;  // a letter, not of Han, kana or Hangul, or a mark
-constexpr std::uint8_t SIGHT_CJK = 2;     // a letter of Han, kana or Hangul
-constexpr std::uint8_t SIGHT_ASCII = 4;
-constexpr std::uint8_t SIGHT_BREAKING = 8;
+// Han, kana or Hangul (as char_info tells), whether an ASCII digit, and
+// whether it is ASCII. The first three are the character's weight of
+// evidence in halves of a letter.
+constexpr std::uint8_t SIGHT_DIGIT = 1;   // an ASCII digit
+constexpr std::uint8_t SIGHT_LETTER = 2;  // a letter, not of Han, kana or Hangul, or a mark
+constexpr std::uint8_t SIGHT_CJK = 4;     // a letter of Han, kana or Hangul
+constexpr std::uint8_t SIGHT_ASCII = 8;
+constexpr std::uint8_t SIGHT_BREAKING = 16;
 
 // The sights of the Basic Multilingual Plane, indexed by code point.
 const std::uint8_t* bmp_sights();

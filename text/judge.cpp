@@ -377,8 +377,9 @@ struct Judge {
     }
 };
 
-// The least letters (Han, kana and Hangul counting double) for which a
-// stretch's evidence can reach `floor`.
+// The least weight (in halves of a letter, Han, kana and Hangul counting
+// double and ASCII digits half) for which a stretch's evidence can reach
+// `floor`.
 std::size_t least_weight(double floor) {
     std::size_t w = 0;
     while (evidence_factor(w, 0) < floor) ++w;
@@ -422,8 +423,8 @@ void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<Ju
         found[count] = Stretch{from, i, ascii != 0};
         count += breaking & (i - from >= shortest) & (weight >= least);
         from = breaking ? i + 1 : from;
-        // (SIGHT_CJK is 2: Han, kana and Hangul weigh double.)
-        weight = breaking ? 0 : weight + (s & (SIGHT_LETTER | SIGHT_CJK));
+        // (In halves of a letter: SIGHT_DIGIT is 1, SIGHT_LETTER 2, SIGHT_CJK 4.)
+        weight = breaking ? 0 : weight + (s & (SIGHT_DIGIT | SIGHT_LETTER | SIGHT_CJK));
         ascii = breaking ? SIGHT_ASCII : static_cast<std::uint8_t>(ascii & s);
     }
     found[count] = Stretch{from, n, ascii != 0};

@@ -319,6 +319,7 @@ struct FirstCounts {
     std::size_t letters = 0, marks = 0, shown = 0, symbols = 0, cjk = 0;
     std::size_t latin = 0, latin_beyond_ascii = 0;
     std::size_t latin_marks = 0;  // combining marks on Latin letters
+    std::size_t ascii_digits = 0;
 };
 
 // An equals sign between ASCII letters is how options and settings are
@@ -349,6 +350,7 @@ bool text_sign(const char32_t* chars, const CharInfo* info, std::size_t n, std::
 FirstCounts first_counts(const char32_t* chars, const CharInfo* info, std::size_t n) {
     std::size_t kinds[static_cast<std::size_t>(CharKind::breaking) + 1] = {};
     std::size_t cjk = 0, latin = 0, latin_beyond_ascii = 0, latin_marks = 0, technical = 0;
+    std::size_t ascii_digits = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const CharInfo& c = info[i];
         ++kinds[static_cast<std::size_t>(c.kind)];
@@ -362,6 +364,7 @@ FirstCounts first_counts(const char32_t* chars, const CharInfo* info, std::size_
         const bool latin_letter = letter && c.family == Family::latin;
         latin += latin_letter;
         latin_beyond_ascii += latin_letter && !(c.flags & ASCII);
+        ascii_digits += c.kind == CharKind::digit && (c.flags & ASCII);
     }
     const auto of = [&](CharKind k) { return kinds[static_cast<std::size_t>(k)]; };
     return FirstCounts{of(CharKind::letter),
@@ -371,7 +374,8 @@ FirstCounts first_counts(const char32_t* chars, const CharInfo* info, std::size_
                        cjk,
                        latin,
                        latin_beyond_ascii,
-                       latin_marks};
+                       latin_marks,
+                       ascii_digits};
 }
 
 // The score is a product of factors none above 1, the evidence last: once
@@ -384,8 +388,14 @@ double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int*
     if (f.letters == 0 || f.shown == 0) return 0.0;
     // (A combining mark on a Latin letter is a letter of its own: windows-1258
     // writes Vietnamese tones so, and its readings are not the poorer for it.)
-    const double evidence = evidence_factor(f.letters + f.latin_marks - f.cjk, f.cjk);
-    double score = ramp(share(f.letters + f.marks, f.shown), 0.3, 0.6);
+    // Among ASCII letters numbers are text too ("ISO 8859-8", "Linux 2.6.0",
+    // a table's "252 170 AA"); among other letters digits are as likely
+    // misread bytes.
+    const std::size_t numbers =
+        f.latin == f.letters && f.latin_beyond_ascii == 0 ? f.ascii_digits : 0;
+    const double evidence =
+        evidence_factor(2 * (f.letters + f.latin_marks - f.cjk) + numbers, f.cjk);
+    double score = ramp(share(f.letters + f.marks + numbers, f.shown), 0.3, 0.6);
     score *= 1.0 - ramp(share(f.symbols, f.shown), 0.0, 0.25);
     // Latin letters beyond ASCII are the minority in every language written
     // with them; mostly such letters are another script's bytes misread.

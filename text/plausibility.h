@@ -26,9 +26,11 @@ double kept_plausibility(const char32_t* chars, const CharInfo* info, std::size_
 // What a score is at most multiplied by for the letters it rests on (few
 // characters say less than many): `letters` of alphabets and scripts, `cjk`
 // Han, kana and Hangul, which say more each.
-inline double evidence_factor(std::size_t letters, std::size_t cjk) {
+// `halves` counts letters double and the digits that count as half a letter
+// once.
+inline double evidence_factor(std::size_t halves, std::size_t cjk) {
     // A few characters say less than many.
-    const double evidence = static_cast<double>(letters) + 2.0 * static_cast<double>(cjk);
+    const double evidence = 0.5 * static_cast<double>(halves) + 2.0 * static_cast<double>(cjk);
     return 0.3 + 0.7 * std::min(1.0, evidence / 13.0);
 }
 

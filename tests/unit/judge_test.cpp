@@ -315,6 +315,12 @@ TEST(Judge, TrimsJunkAtTheEdgesAndSplitsWhereTextStops) {
          {"termcap データベースは、環境変数 TERM の値で引かれる。"}},
         {"only junk", u8"§¤¦¨ª«¬®¯°±²³´µ¶·¸¹º»¼½¾", {}},
         {"only digits", u8"0123456789 42", {}},
+        // numbers count among ASCII letters, not among others
+        {"a standard's number", u8"ISO 8859-8", {"ISO 8859-8"}},
+        {"a version", u8"Linux 2.6.39", {"Linux 2.6.39"}},
+        {"a row of a table of codes", u8"252 170 AA", {"252 170 AA"}},
+        {"digits among misread Cyrillic", u8"7*Чга78ХЯ", {}},
+        {"digits among misread Greek", u8"ΥΑ0;Β)1ύλ", {}},
     };
     for (const TrimCase& c : cases) {
         SCOPED_TRACE(c.what);
