@@ -65,8 +65,26 @@ double weight(const TextPiece& p) {
 // it, and how much one beyond ASCII makes its encodings weigh.
 constexpr std::uint64_t NEIGHBOUR_GAP = 64;
 constexpr double NEIGHBOUR_BONUS = 1.1;
+
+double neighbour_bonus(int neighbours) {
+    return neighbours == 0   ? 1.0
+           : neighbours == 1 ? NEIGHBOUR_BONUS
+                             : NEIGHBOUR_BONUS * NEIGHBOUR_BONUS;
+}
 // What a string beside a weak piece scores at least to vouch for it.
 constexpr double VOUCHING_SCORE = 0.8;
+
+// ASCII bytes that nearly every page reads as the same ASCII text: that the
+// strings beside it are in one of those pages says nothing for the reading
+// against a page that reads more of the bytes ("Par d" and "faut, ..."
+// against "Par défaut, ..."). It only names the reading. (EBCDIC pages read
+// other bytes as ASCII and differ in their brackets: their neighbours do tell.)
+bool read_alike_by_most(const TextPiece& p) {
+    if (p.last_byte - p.first_byte + 1 != p.text.size() || beyond_ascii(p.text)) return false;
+    if (p.encoding >= RECORD_COUNT) return true;
+    return p.encoding != CP21027 &&
+           CATALOGUE[p.encoding].groups.find('E') == std::string_view::npos;
+}
 
 bool has_kana(const std::u16string& text) {
     return std::any_of(text.begin(), text.end(),
@@ -161,12 +179,14 @@ void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Be
     const bool near_before = beside(text_before, first, last);
     const bool near_after = after.beyond_ascii && beside(after, first, last);
     std::vector<double> weights(pieces.size());
+    std::vector<int> neighbours(pieces.size());  // beside it that read in its encoding
     std::vector<bool> gone(pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         weights[i] = weight(pieces[i]);
         const auto e = static_cast<std::size_t>(pieces[i].encoding);
-        if (near_before && text_before.encodings[e]) weights[i] *= NEIGHBOUR_BONUS;
-        if (near_after && after.encodings[e]) weights[i] *= NEIGHBOUR_BONUS;
+        neighbours[i] =
+            (near_before && text_before.encodings[e]) + (near_after && after.encodings[e]);
+        if (!read_alike_by_most(pieces[i])) weights[i] *= neighbour_bonus(neighbours[i]);
         if (pieces[i].weak && !supported(pieces[i], before.any, after)) gone[i] = true;
     }
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -182,6 +202,7 @@ void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Be
         // too) are Japanese text.
         const bool ja = japanese_page(pieces[a]), jb = japanese_page(pieces[b]);
         if (ja != jb) return ja;
+        if (neighbours[a] != neighbours[b]) return neighbours[a] > neighbours[b];
         const int ra = naming_rank(pieces[a].encoding), rb = naming_rank(pieces[b].encoding);
         if (ra != rb) return ra < rb;
         return pieces[a].decoder < pieces[b].decoder;

@@ -267,6 +267,25 @@ TEST(TextEngine, BestReadsAStringAsTheStringsBesideIt) {
     EXPECT_FALSE(reads_as(*found, "IBM037")) << *found;
 }
 
+// The ASCII part of a string is read alike by nearly every page, the pages of
+// the strings beside it among them: that is no reason to cut the string at
+// its first letter beyond ASCII.
+TEST(TextEngine, BestKeepsAStringWholeBesideStringsOfAnotherPage) {
+    const std::string thai = test::hex_bytes(  // "กรุณาตรวจสอบการตั้งค่าของระบบอีกครั้ง"
+        "a1c3d8b3d2b5c3c7a8cacdbaa1d2c3b5d1e9a7a4e8d2a2cda7c3d0babacdd5a1a4c3d1e9a7");
+    const std::string french = test::hex_bytes(  // "Par défaut, utiliser l'algorithme CRC 32 bits."
+        "506172206482666175742c207574696c69736572206c27616c676f726974686d65204352432033322062"
+        "6974732e");
+    const std::string zeros(4, '\0');
+    const auto lines =
+        scan_text(zeros + thai + zeros + french + zeros + thai + zeros, TextOptions{true});
+    const nlohmann::json* found = string_holding(lines, "utiliser l'algorithme");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ((*found)["text"], "Par défaut, utiliser l'algorithme CRC 32 bits.") << *found;
+    EXPECT_TRUE(reads_as(*found, "IBM437")) << *found;
+    expect_ranges_apart(lines);
+}
+
 // A string too short to be told from misread bytes on its own is text beside
 // a string that reads well in its encoding, as entries of one table are.
 TEST(TextEngine, BestKeepsAShortStringBesideAStringOfItsEncoding) {
