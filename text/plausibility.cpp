@@ -145,6 +145,13 @@ Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
             !(after && letter_or_mark(*after))) {
             ++k.lonely;  // one letter of another script among Latin words
         }
+        // A capital beyond ASCII standing alone after a word in small
+        // letters is a misread sign: "Copyright İ 2022" (but "À propos",
+        // and the rows of a table of letters, "C1 Á LATIN CAPITAL").
+        if (c.kind == CharKind::letter && c.family == Family::latin && (c.flags & UPPER) &&
+            !(c.flags & ASCII) && !(after && letter_or_mark(*after)) && i >= 2 &&
+            info[i - 1].kind == CharKind::space && (info[i - 2].flags & LOWER))
+            ++k.lonely;
         if (c.kind == CharKind::letter && east_asian(c) && !(before && east_asian(*before)) &&
             !(after && east_asian(*after)) &&
             ((before && before->family == Family::latin) ||

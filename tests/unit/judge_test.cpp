@@ -434,6 +434,14 @@ TEST(Judge, RightDecodingScoresAboveWrongOnes) {
         {u8"Copyright © 2022 Free Software Foundation, Inc.", "IBM037", "IBM-Thai",
          "C39697A899898788A340B440F2F0F2F240C699858540E29686A3A681998540C696A4958481A38996956B40C9"
          "95834B"},
+        // Against a capital that stands for no word.
+        {u8"Copyright © 2022 Free Software Foundation, Inc.", "iso-8859-1", "iso-8859-3",
+         "436F7079726967687420A92032303232204672656520536F66747761726520466F756E646174696F6E2C20"
+         "496E632E",
+         0.02},
+        // Turkish capitals with the dotted I, against the Icelandic Ý.
+        {u8"GERİ BİLDİRİM İÇİN BAĞLANTI", "iso-8859-9", "windows-1252",
+         "474552DD2042DD4C44DD52DD4D20DDC7DD4E204241D04C414E5449"},
         // Long Latin texts that other pages read differently in one letter:
         // a letter the language does not write, a sign for an apostrophe, a
         // compound longer than English words run.

@@ -100,12 +100,23 @@ def is_letter(ch):
     return unicodedata.category(ch)[0] in "LM"
 
 
+# Turkish and Azerbaijani write the capital of i with a dot (U+0130), whose
+# lower case is two characters in Unicode's mapping: i and a combining dot.
+DOTTED_CAPITAL_I = "\u0130"
+
+
+def lower(ch):
+    if ch == DOTTED_CAPITAL_I:
+        return "i"
+    return ch.lower() if len(ch.lower()) == 1 else ch
+
+
 def words(text):
     text = unicodedata.normalize("NFC", text)
     word = []
     for ch in text + " ":
         if is_letter(ch):
-            word.append(ch.lower() if len(ch.lower()) == 1 else ch)
+            word.append(lower(ch))
         elif word:
             yield word
             word = []
@@ -269,8 +280,10 @@ def main():
             body.append("letter %04X %s" % (c, " ".join(vals)))
             if c != EDGE:
                 up = chr(c).upper()
-                if len(up) == 1 and up != chr(c) and up.lower() == chr(c):
+                if len(up) == 1 and up != chr(c) and lower(up) == chr(c):
                     folds[ord(up)] = c
+                if chr(c) == "i":
+                    folds[ord(DOTTED_CAPITAL_I)] = c
         keys = set()
         for d in logp_pair:
             keys |= set(d)
