@@ -291,6 +291,79 @@ std::size_t trim_right(const CharInfo* info, std::size_t b, std::size_t e, bool 
 
 bool is_terminator(char32_t c) { return c < 0x20; }
 
+// Text names a sign by quoting or bracketing it: "pe „/”", "(#).", "`::'",
+// "'/' 字元", "« / » de manière". Where a string begins or ends at a
+// terminator, such a quoted sign next to a word is part of it.
+constexpr std::size_t MOST_QUOTED_SIGNS = 3;
+
+bool ascii_quote(char32_t c) { return c == U'"' || c == U'\'' || c == U'`'; }
+
+bool quote_or_bracket(const char32_t* chars, const CharInfo* info, std::size_t i, bool opening) {
+    const CharKind kind = opening ? CharKind::opening : CharKind::closing;
+    return info[i].kind == kind || quotation_mark(info[i]) || ascii_quote(chars[i]);
+}
+
+bool quotable_sign(const CharInfo& c) {
+    return c.kind == CharKind::punctuation || c.kind == CharKind::symbol ||
+           c.kind == CharKind::opening || c.kind == CharKind::closing;
+}
+
+bool word_or_number(const CharInfo& c) {
+    return c.kind == CharKind::letter || c.kind == CharKind::digit;
+}
+
+// Whether [b, e) ends with a quoted sign after a word, and a stop or two.
+bool ends_with_quoted_sign(const char32_t* chars, const CharInfo* info, std::size_t b,
+                           std::size_t e) {
+    std::size_t j = e;
+    while (j > b && e - j < 2 && info[j - 1].kind == CharKind::punctuation &&
+           !ascii_quote(chars[j - 1]))
+        --j;
+    if (j <= b || !quote_or_bracket(chars, info, j - 1, false)) return false;
+    const std::size_t close = --j;
+    std::size_t signs = 0;
+    while (j > b && close - j < MOST_QUOTED_SIGNS + 2 &&
+           (quotable_sign(info[j - 1]) || info[j - 1].kind == CharKind::space) &&
+           !(j - 1 > b && info[j - 2].kind == CharKind::space &&
+             quote_or_bracket(chars, info, j - 1, true))) {
+        signs += info[j - 1].kind != CharKind::space;
+        --j;
+    }
+    // j - 1: the quote or bracket that opens, then a space before it.
+    if (signs == 0 || signs > MOST_QUOTED_SIGNS || j < b + 3 ||
+        !quote_or_bracket(chars, info, j - 1, true))
+        return false;
+    --j;
+    if (info[j - 1].kind == CharKind::space) --j;
+    return word_or_number(info[j - 1]);
+}
+
+// Whether [b, e) begins with a quoted sign before a word.
+bool begins_with_quoted_sign(const char32_t* chars, const CharInfo* info, std::size_t b,
+                             std::size_t e) {
+    if (e - b < 4 || !quote_or_bracket(chars, info, b, true)) return false;
+    std::size_t j = b + 1, signs = 0;
+    while (j < e && j - b <= MOST_QUOTED_SIGNS + 2 && !quote_or_bracket(chars, info, j, false) &&
+           (quotable_sign(info[j]) || info[j].kind == CharKind::space)) {
+        signs += info[j].kind != CharKind::space;
+        ++j;
+    }
+    // A closing one may be a sign of its own: "”..”", "(”/”)".
+    if (j < e && signs == 0 && quote_or_bracket(chars, info, j, false) && j + 1 < e &&
+        quotable_sign(info[j + 1])) {
+        signs = 1;
+        ++j;
+        while (j < e && !quote_or_bracket(chars, info, j, false) && quotable_sign(info[j])) ++j;
+    }
+    if (signs == 0 || signs > MOST_QUOTED_SIGNS || j >= e ||
+        !quote_or_bracket(chars, info, j, false))
+        return false;
+    ++j;
+    if (j < e && info[j].kind == CharKind::punctuation) ++j;
+    if (j < e && info[j].kind == CharKind::space) ++j;
+    return j < e && word_or_number(info[j]);
+}
+
 struct Judge {
     const char32_t* chars;
     const CharInfo* info;
@@ -303,8 +376,15 @@ struct Judge {
     void piece(std::size_t b, std::size_t e, bool cut_before, bool cut_after) {
         // Trimmed, a piece keeps no more characters than it has.
         if (e - b < min_length || e <= b) return;
-        b = trim_left(info, b, e, cut_before);
-        e = trim_right(info, b, e, cut_after);
+        std::size_t first = b, end = e;  // without the blanks at a terminator
+        while (!cut_before && first < end && info[first].kind == CharKind::space) ++first;
+        while (!cut_after && end > first && info[end - 1].kind == CharKind::space) --end;
+        b = !cut_before && begins_with_quoted_sign(chars, info, first, end)
+                ? first
+                : trim_left(info, b, e, cut_before);
+        e = !cut_after && ends_with_quoted_sign(chars, info, b, end)
+                ? end
+                : trim_right(info, b, e, cut_after);
         if (e - b < min_length || e <= b) return;
         int language = -1;
         const double score = kept_plausibility(chars + b, info + b, e - b, &language, floor);
