@@ -96,6 +96,8 @@ std::size_t unmatched_brackets(const char32_t* chars, const CharInfo* info, std:
     return unmatched;
 }
 
+bool ascii_lower(const CharInfo& c) { return (c.flags & ASCII) && (c.flags & LOWER); }
+
 bool technical_sign(char32_t c) {
     return std::u32string_view(U"=./_@:-+~#&%").find(c) != std::u32string_view::npos;
 }
@@ -125,9 +127,11 @@ Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
             before && after && before->kind == CharKind::letter && after->kind == CharKind::letter;
         // One misread byte inside a word: a digit of a script, an invisible
         // sign, a letter of another script.
-        // (Chinese and Japanese set digits right among their characters.)
+        // (Chinese and Japanese set digits right among their characters, and
+        // programs name themselves so in ASCII: "md5sum", "x86", "utf8".)
         if (inside && c.kind == CharKind::digit && !(before->flags & UNSPACED) &&
-            !(after->flags & UNSPACED))
+            !(after->flags & UNSPACED) &&
+            !((c.flags & ASCII) && ascii_lower(*before) && ascii_lower(*after)))
             ++k.glued;
         if (c.kind == CharKind::number && !(c.flags & ASCII) && by_letter_any(before, after)) {
             ++k.glued;  // "aþ²lamad²": superscripts and fractions are misread letters

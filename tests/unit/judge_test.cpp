@@ -327,6 +327,7 @@ TEST(Judge, TrimsJunkAtTheEdgesAndSplitsWhereTextStops) {
         {"only digits", u8"0123456789 42", {}},
         // numbers count among ASCII letters, not among others
         {"a standard's number", u8"ISO 8859-8", {"ISO 8859-8"}},
+        {"a digit in a program's name", u8"md5sum [ПАРАМЕТР]...", {"md5sum [ПАРАМЕТР]..."}},
         {"a version", u8"Linux 2.6.39", {"Linux 2.6.39"}},
         {"a row of a table of codes", u8"252 170 AA", {"252 170 AA"}},
         {"digits among misread Cyrillic", u8"7*Чга78ХЯ", {}},
