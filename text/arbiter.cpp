@@ -65,6 +65,10 @@ double weight(const TextPiece& p) {
 // it, and how much one beyond ASCII makes its encodings weigh.
 constexpr std::uint64_t NEIGHBOUR_GAP = 64;
 constexpr double NEIGHBOUR_BONUS = 1.1;
+// A table's or a file's strings are mostly in one language too: where
+// pages read the strings beside alike, the reading in their language weighs
+// a little more ("für", not "fær", among German strings).
+constexpr double LANGUAGE_BONUS = 1.03;
 
 double neighbour_bonus(int neighbours) {
     return neighbours == 0   ? 1.0
@@ -124,7 +128,7 @@ bool beside(const Neighbour& n, std::uint64_t first, std::uint64_t last) {
 }
 
 Neighbour neighbour_of(const TextPiece& p) {
-    Neighbour n{p.first_byte, p.last_byte, {}, beyond_ascii(p.text), p.score};
+    Neighbour n{p.first_byte, p.last_byte, {}, beyond_ascii(p.text), p.score, p.language};
     n.encodings.set(static_cast<std::size_t>(p.encoding));
     for (const int e : p.also) n.encodings.set(static_cast<std::size_t>(e));
     return n;
@@ -178,6 +182,8 @@ void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Be
     const Neighbour& text_before = before.beyond_ascii;
     const bool near_before = beside(text_before, first, last);
     const bool near_after = after.beyond_ascii && beside(after, first, last);
+    const int before_language = beside(before.any, first, last) ? before.any.language : -1;
+    const int after_language = beside(after, first, last) ? after.language : -1;
     std::vector<double> weights(pieces.size());
     std::vector<int> neighbours(pieces.size());  // beside it that read in its encoding
     std::vector<bool> gone(pieces.size());
@@ -186,7 +192,12 @@ void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Be
         const auto e = static_cast<std::size_t>(pieces[i].encoding);
         neighbours[i] =
             (near_before && text_before.encodings[e]) + (near_after && after.encodings[e]);
-        if (!read_alike_by_most(pieces[i])) weights[i] *= neighbour_bonus(neighbours[i]);
+        if (!read_alike_by_most(pieces[i])) {
+            weights[i] *= neighbour_bonus(neighbours[i]);
+            const int language = pieces[i].language;
+            if (language >= 0 && before_language == language) weights[i] *= LANGUAGE_BONUS;
+            if (language >= 0 && after_language == language) weights[i] *= LANGUAGE_BONUS;
+        }
         if (pieces[i].weak && !supported(pieces[i], before.any, after)) gone[i] = true;
     }
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {

@@ -25,6 +25,7 @@ struct Neighbour {
     std::bitset<ENCODING_COUNT> encodings;  // none: no string
     bool beyond_ascii = false;
     double score = 0;
+    int language = -1;  // the letter model's, -1: none
 
     void add_state(StateDigest& digest) const {
         digest.add(first_byte);
@@ -32,6 +33,7 @@ struct Neighbour {
         for (std::size_t e = 0; e < ENCODING_COUNT; ++e) digest.add(encodings[e]);
         digest.add(beyond_ascii);
         digest.add(std::bit_cast<std::uint64_t>(score));
+        digest.add(static_cast<std::uint64_t>(language));
     }
 };
 
@@ -71,8 +73,9 @@ class Arbiter {
 };
 
 // The winners among pieces that overlap one another, in byte order. The
-// readings in the encodings of the strings right before and after weigh a
-// little more, and weak pieces are kept only where those read them alike;
+// readings in the encodings and the language of the strings right before and
+// after weigh a little more, and weak pieces are kept only where those read
+// them alike;
 // `before` is updated with the winners.
 void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Beside& before,
                  const Neighbour& after);

@@ -181,6 +181,7 @@ void PieceCollector::judge(std::size_t keep_end) {
         if (korean_ && hanja_alone(chars, p.begin, p.end)) score *= HANJA_ALONE;
         TextPiece piece{encoding_, decoder_, first_byte(p.begin), last_byte(p.end - 1), {},
                         score,     {},       p.score < KEEP_SCORE};
+        piece.language = p.language;
         for (std::size_t i = p.begin; i < p.end; ++i) append_utf16(piece.text, chars[i]);
         pieces_.push_back(std::move(piece));
     }

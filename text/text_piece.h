@@ -19,6 +19,7 @@ struct TextPiece {
     double score;
     std::vector<int> also;  // other encodings that read the same bytes as the same text
     bool weak = false;      // judged below KEEP_SCORE: kept only beside strings read alike
+    int language = -1;      // the letter model's language for the text (letter_fit), -1: none
 };
 
 inline void add_piece(StateDigest& digest, const TextPiece& p) {
@@ -32,6 +33,7 @@ inline void add_piece(StateDigest& digest, const TextPiece& p) {
     digest.add(p.also.size());
     for (const int e : p.also) digest.add(static_cast<std::uint64_t>(e));
     digest.add(p.weak);
+    digest.add(static_cast<std::uint64_t>(p.language));
 }
 
 }  // namespace velmorat::text

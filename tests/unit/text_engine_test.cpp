@@ -267,6 +267,30 @@ TEST(TextEngine, BestReadsAStringAsTheStringsBesideIt) {
     EXPECT_FALSE(reads_as(*found, "IBM037")) << *found;
 }
 
+// Where pages read the strings beside a string alike, their language tells:
+// "fær jede verarbeitete Datei" (Icelandic EBCDIC) fits the letter pairs as
+// well on its own, but not among German strings.
+TEST(TextEngine, BestReadsAStringInTheLanguageOfTheStringsBesideIt) {
+    const std::string before = test::hex_bytes(  // "Die Datei wurde nicht gefunden." in IBM273
+        "c4898540c481a3858940a6a49984854095898388a340878586a4958485954b");
+    const std::string string = test::hex_bytes(  // "für jede verarbeitete Datei"
+        "86d099409185848540a585998199828589a385a38540c481a38589");
+    const std::string after = test::hex_bytes(  // "Bitte versuchen Sie es erneut."
+        "c289a3a38540a58599a2a48388859540e289854085a24085999585a4a34b");
+    const std::string zeros(4, '\0'), apart(300, '\0');
+    const auto alone = scan_text(apart + string + apart, TextOptions{true});
+    const nlohmann::json* found = string_holding(alone, "jede verarbeitete Datei");
+    ASSERT_NE(found, nullptr);
+    EXPECT_NE((*found)["text"], "für jede verarbeitete Datei") << *found;
+    const auto lines =
+        scan_text(zeros + before + zeros + string + zeros + after + zeros, TextOptions{true});
+    found = string_holding(lines, "jede verarbeitete Datei");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ((*found)["text"], "für jede verarbeitete Datei") << *found;
+    EXPECT_TRUE(reads_as(*found, "IBM273")) << *found;
+    expect_ranges_apart(lines);
+}
+
 // The ASCII part of a string is read alike by nearly every page, the pages of
 // the strings beside it among them: that is no reason to cut the string at
 // its first letter beyond ASCII.
