@@ -342,11 +342,13 @@ bool technical_glue(const char32_t* chars, const CharInfo* info, std::size_t n, 
     return chars[i] == U'=' && i > 0 && i + 1 < n && ascii_letter(i - 1) && ascii_letter(i + 1);
 }
 
-// Signs that text sets apart from its words ("Copyright © 2022"), and those
+// Signs that text sets apart from its words ("Copyright © 2022", the rules
+// of a table, "│ Flag │ Meaning │"), and those
 // it sets by numbers ("20 °C", "± 5", "100 €"), where misread bytes glue
 // theirs to letters or set them alone for a word ("non × la").
 bool text_sign(const char32_t* chars, const CharInfo* info, std::size_t n, std::size_t i) {
-    constexpr std::u32string_view APART = U"©®™", BY_NUMBERS = U"°±§€£¥×";
+    // (Of a table's rules only the upright ones stand among words.)
+    constexpr std::u32string_view APART = U"©®™│┃║", BY_NUMBERS = U"°±§€£¥×";
     const bool apart = APART.find(chars[i]) != std::u32string_view::npos;
     if (!apart && BY_NUMBERS.find(chars[i]) == std::u32string_view::npos) return false;
     if (by_letter_any(i > 0 ? &info[i - 1] : nullptr, i + 1 < n ? &info[i + 1] : nullptr))
