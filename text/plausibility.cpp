@@ -96,6 +96,16 @@ std::size_t unmatched_brackets(const char32_t* chars, const CharInfo* info, std:
     return unmatched;
 }
 
+// A grave accent that opens what an apostrophe closes is how programs have
+// long quoted in their messages ("`%s': no such file", "运行 `svnlook help'").
+bool opens_a_quote(const char32_t* chars, std::size_t n, std::size_t i) {
+    constexpr std::size_t QUOTE_REACH = 64;
+    if (chars[i] != U'`') return false;
+    for (std::size_t j = i + 1; j < n && j - i <= QUOTE_REACH; ++j)
+        if (chars[j] == U'\'') return true;
+    return false;
+}
+
 bool ascii_lower(const CharInfo& c) { return (c.flags & ASCII) && (c.flags & LOWER); }
 
 bool technical_sign(char32_t c) {
@@ -143,7 +153,7 @@ Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
                               (after && after->family == Family::latin);
         if (c.kind == CharKind::digit && !(c.flags & ASCII))
             ++(by_latin ? k.glued : k.foreign_digits);
-        if ((c.flags & MODIFIER) && by_letter) ++k.glued;
+        if ((c.flags & MODIFIER) && by_letter && !opens_a_quote(chars, n, i)) ++k.glued;
         if (c.kind == CharKind::letter && c.family != Family::latin && c.family != Family::none &&
             !east_asian(c) && !(before && letter_or_mark(*before)) &&
             !(after && letter_or_mark(*after))) {
@@ -369,8 +379,9 @@ FirstCounts first_counts(const char32_t* chars, const CharInfo* info, std::size_
         ++kinds[static_cast<std::size_t>(c.kind)];
         // (Rare enough to be worth the branch.)
         if (c.kind == CharKind::symbol)
-            technical += (c.flags & ASCII) ? technical_glue(chars, info, n, i)
-                                           : text_sign(chars, info, n, i);
+            technical += (c.flags & ASCII)
+                             ? technical_glue(chars, info, n, i) || opens_a_quote(chars, n, i)
+                             : text_sign(chars, info, n, i);
         latin_marks += c.kind == CharKind::mark && i > 0 && info[i - 1].family == Family::latin;
         const bool letter = c.kind == CharKind::letter;
         cjk += letter && east_asian(c);
