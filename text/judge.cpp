@@ -117,11 +117,18 @@ bool flip(const CharInfo& before, const CharInfo& c) {
            !((before.flags & ASCII) && (c.flags & ASCII));
 }
 
+// The commas and stops of Chinese and Japanese, which set Latin words right
+// after them ("追加することによって、IP").
+bool east_asian_punctuation(char32_t c) {
+    return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF0F) ||
+           (c >= 0xFF1A && c <= 0xFF20);
+}
+
 // Glued to a word, these say the word is a misread byte or two, not text.
-bool glue_junk(const CharInfo& c) {
+bool glue_junk(const CharInfo& c, char32_t cp) {
     return (c.kind == CharKind::symbol || c.kind == CharKind::number ||
             c.kind == CharKind::punctuation) &&
-           !(c.flags & WORD_GLUE);
+           !(c.flags & WORD_GLUE) && !east_asian_punctuation(cp);
 }
 
 // Short words at a piece's edge glued to junk are misread bytes.
@@ -161,7 +168,8 @@ bool leads_a_word(const CharInfo* info, std::size_t b, std::size_t e, bool space
 
 // The first character of the piece's text in [b, e), or e. `cut`: the piece
 // begins where a misread byte or word was.
-std::size_t trim_left(const CharInfo* info, std::size_t b, std::size_t e, bool cut) {
+std::size_t trim_left(const char32_t* chars, const CharInfo* info, std::size_t b, std::size_t e,
+                      bool cut) {
     const std::size_t first = b;
     if (!cut) {
         // Blanks first, then the signs: "  -h, --help" (but "  ~~ Title" is
@@ -182,7 +190,7 @@ std::size_t trim_left(const CharInfo* info, std::size_t b, std::size_t e, bool c
             std::size_t j = b;
             while (j < e && (info[j].kind == CharKind::opening || quotation_mark(info[j]))) ++j;
             if (j < e && (info[j].kind == CharKind::letter || info[j].kind == CharKind::digit)) {
-                const std::size_t text = trim_left(info, j, e, false);
+                const std::size_t text = trim_left(chars, info, j, e, false);
                 return text == j ? b : text;
             }
             b = j;
@@ -203,7 +211,8 @@ std::size_t trim_left(const CharInfo* info, std::size_t b, std::size_t e, bool c
                !east_asian_letter(info[w])) {
             ++w;
         }
-        if (w - b <= FRAGMENT && w < e && (glue_junk(info[w]) || flip(info[w - 1], info[w])) &&
+        if (w - b <= FRAGMENT && w < e &&
+            (glue_junk(info[w], chars[w]) || flip(info[w - 1], info[w])) &&
             (cut || b != first || !ascii_fragment(info, b, w + 1))) {
             b = w;
             continue;
@@ -242,7 +251,8 @@ bool sentence_end(const CharInfo& c) {
 
 // One past the last character of the piece's text in [b, e), or b. `cut`:
 // the piece ends where a misread byte or word was.
-std::size_t trim_right(const CharInfo* info, std::size_t b, std::size_t e, bool cut) {
+std::size_t trim_right(const char32_t* chars, const CharInfo* info, std::size_t b, std::size_t e,
+                       bool cut) {
     const std::size_t last = e;
     if (!cut && ends_a_word(info, b, e)) return e;
     while (e > b) {
@@ -263,7 +273,7 @@ std::size_t trim_right(const CharInfo* info, std::size_t b, std::size_t e, bool 
                 --j;
             }
             if (j > b && (is_word_char(info[j - 1]) || info[j - 1].kind == CharKind::digit)) {
-                const std::size_t text = trim_right(info, b, j, false);
+                const std::size_t text = trim_right(chars, info, b, j, false);
                 return text == j ? e : text;
             }
             --e;
@@ -275,7 +285,8 @@ std::size_t trim_right(const CharInfo* info, std::size_t b, std::size_t e, bool 
                !east_asian_letter(info[w - 1])) {
             --w;
         }
-        if (e - w <= FRAGMENT && w > b && (glue_junk(info[w - 1]) || flip(info[w - 1], info[w])) &&
+        if (e - w <= FRAGMENT && w > b &&
+            (glue_junk(info[w - 1], chars[w - 1]) || flip(info[w - 1], info[w])) &&
             (cut || e != last || !ascii_fragment(info, w - 1, e))) {
             e = w;
             continue;
@@ -381,10 +392,10 @@ struct Judge {
         while (!cut_after && end > first && info[end - 1].kind == CharKind::space) --end;
         b = !cut_before && begins_with_quoted_sign(chars, info, first, end)
                 ? first
-                : trim_left(info, b, e, cut_before);
+                : trim_left(chars, info, b, e, cut_before);
         e = !cut_after && ends_with_quoted_sign(chars, info, b, end)
                 ? end
-                : trim_right(info, b, e, cut_after);
+                : trim_right(chars, info, b, e, cut_after);
         if (e - b < min_length || e <= b) return;
         int language = -1;
         const double score = kept_plausibility(chars + b, info + b, e - b, &language, floor);
