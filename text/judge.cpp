@@ -153,13 +153,20 @@ bool ascii_fragment(const CharInfo* info, std::size_t b, std::size_t e) {
 
 // Where a string begins after a terminator, signs right before a word are
 // part of it: "-a", "--verbose", ".BI", "#include", "/usr", "[-T]", "• item",
-// and with a space between them, "/* Total", "- Native", "* Il primo".
+// and with a space between them, "/* Total", "- Native", "* Il primo",
+// "[ --file FILE ]".
 bool leads_a_word(const CharInfo* info, std::size_t b, std::size_t e, bool space_after = true) {
     constexpr std::size_t MOST_SIGNS = 3;
     std::size_t j = b;
     // An opening bracket only first: "[-T]", not "#(".
-    if (j < e && info[j].kind == CharKind::opening) ++j;
-    while (j < e && j - b < MOST_SIGNS && is_sign(info[j]) && info[j].kind != CharKind::opening)
+    if (j < e && info[j].kind == CharKind::opening) {
+        ++j;
+        if (space_after && j + 1 < e && info[j].kind == CharKind::space && is_sign(info[j + 1]) &&
+            info[j + 1].kind != CharKind::opening)
+            ++j;
+    }
+    const std::size_t signs = j;
+    while (j < e && j - signs < MOST_SIGNS && is_sign(info[j]) && info[j].kind != CharKind::opening)
         ++j;
     if (j == b) return false;
     if (space_after && j + 1 < e && info[j].kind == CharKind::space && (info[j].flags & ASCII)) ++j;
@@ -189,6 +196,10 @@ std::size_t trim_left(const char32_t* chars, const CharInfo* info, std::size_t b
         if (opens) {
             std::size_t j = b;
             while (j < e && (info[j].kind == CharKind::opening || quotation_mark(info[j]))) ++j;
+            // French sets a space inside its quotation marks: "(« default »)".
+            if (!cut && j > b && j + 1 < e && quotation_mark(info[j - 1]) &&
+                info[j].kind == CharKind::space)
+                ++j;
             if (j < e && (info[j].kind == CharKind::letter || info[j].kind == CharKind::digit)) {
                 const std::size_t text = trim_left(chars, info, j, e, false);
                 return text == j ? b : text;
