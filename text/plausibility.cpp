@@ -419,7 +419,11 @@ double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int*
         f.latin == f.letters && f.latin_beyond_ascii == 0 ? f.ascii_digits : 0;
     const double evidence =
         evidence_factor(2 * (f.letters + f.latin_marks - f.cjk) + numbers, f.cjk);
-    double score = ramp(share(f.letters + f.marks + numbers, f.shown), 0.3, 0.6);
+    // (Three or more of Han, kana and Hangul weigh double here too: each says
+    // as much as a Latin word's letters, "1000 である。".)
+    const std::size_t cjk_again = f.cjk >= 3 ? f.cjk : 0;
+    double score =
+        ramp(share(f.letters + f.marks + numbers + cjk_again, f.shown + cjk_again), 0.3, 0.6);
     score *= 1.0 - ramp(share(f.symbols, f.shown), 0.0, 0.25);
     // Latin letters beyond ASCII are the minority in every language written
     // with them; mostly such letters are another script's bytes misread.

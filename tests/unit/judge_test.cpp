@@ -324,6 +324,7 @@ TEST(Judge, TrimsJunkAtTheEdgesAndSplitsWhereTextStops) {
         {"an option in brackets set apart by spaces",
          u8"[ --other-savacct-file archivo ]",
          {"[ --other-savacct-file archivo ]"}},
+        {"kana after a number", u8"1000 である。", {"1000 である。"}},
         {"identifiers in CamelCase", u8"RegOpenKeyExW", {"RegOpenKeyExW"}},
         {"a quoted sign last", u8"la operarea recursivă pe „/”", {"la operarea recursivă pe „/”"}},
         {"a bracketed sign and a stop",
