@@ -343,13 +343,12 @@ struct FirstCounts {
     std::size_t ascii_digits = 0;
 };
 
-// An equals sign between ASCII letters is how options and settings are
-// written ("mode=mode"), not a misread byte.
+// An equals sign after an ASCII letter, before a letter, is how options and
+// settings are written ("mode=mode", translated "--bytes=SỐ", "--sort=КЛЮЧ"),
+// not a misread byte.
 bool technical_glue(const char32_t* chars, const CharInfo* info, std::size_t n, std::size_t i) {
-    const auto ascii_letter = [&](std::size_t j) {
-        return info[j].kind == CharKind::letter && (info[j].flags & ASCII);
-    };
-    return chars[i] == U'=' && i > 0 && i + 1 < n && ascii_letter(i - 1) && ascii_letter(i + 1);
+    return chars[i] == U'=' && i > 0 && i + 1 < n && info[i - 1].kind == CharKind::letter &&
+           (info[i - 1].flags & ASCII) && info[i + 1].kind == CharKind::letter;
 }
 
 // Signs that text sets apart from its words ("Copyright © 2022", the rules

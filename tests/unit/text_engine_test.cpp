@@ -313,7 +313,7 @@ TEST(TextEngine, BestKeepsAStringWholeBesideStringsOfAnotherPage) {
 // A string too short to be told from misread bytes on its own is text beside
 // a string that reads well in its encoding, as entries of one table are.
 TEST(TextEngine, BestKeepsAShortStringBesideAStringOfItsEncoding) {
-    const std::string weak = test::hex_bytes("696d653dd1cbcec2ce");  // "ime=СЛОВО"
+    const std::string weak = test::hex_bytes("b3ec27ff");  // "ім'я"
     const std::string cyrillic = test::hex_bytes(  // "Не удалось открыть файл, проверьте путь."
         "cde520f3e4e0ebeef1fc20eef2eaf0fbf2fc20f4e0e9eb2c20eff0eee2e5f0fcf2e520eff3f2fc2e");
     const std::string greek = test::hex_bytes(  // "Δεν ήταν δυνατό το άνοιγμα του αρχείου."
@@ -333,7 +333,7 @@ TEST(TextEngine, BestKeepsAShortStringBesideAStringOfItsEncoding) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const auto lines = scan_text(c.input, TextOptions{true});
-        const nlohmann::json* found = string_holding(lines, "ime=СЛОВО");
+        const nlohmann::json* found = string_holding(lines, "ім'я");
         EXPECT_EQ(found != nullptr, c.kept);
         if (found) {
             EXPECT_TRUE(reads_as(*found, "windows-1251")) << *found;
@@ -342,7 +342,7 @@ TEST(TextEngine, BestKeepsAShortStringBesideAStringOfItsEncoding) {
     }
     // The text mode without --best keeps only what reads well on its own.
     EXPECT_EQ(string_holding(scan_text(zeros + cyrillic + zeros + weak + zeros, TextOptions{false}),
-                             "ime=СЛОВО"),
+                             "ім'я"),
               nullptr);
 }
 
