@@ -20,6 +20,7 @@ struct Counts {
     std::size_t glued = 0;            // a symbol, punctuation or foreign letter inside a word
     std::size_t lone_east_asian = 0;  // one Han, kana or Hangul between Latin letters
     std::size_t contacts = 0;         // a Latin letter right against Han, kana or Hangul
+    std::size_t loose_contacts = 0;   // of those, of a Latin word not set so (set_against_cjk)
     std::size_t rare_east_asian = 0;  // Han or Hangul beyond the first levels
     std::size_t latin = 0, latin_beyond_ascii = 0, other = 0;
     std::size_t han = 0, han_gb = 0, han_big5 = 0, han_jis = 0, han_ksx = 0, han_common = 0;
@@ -106,6 +107,31 @@ bool opens_a_quote(const char32_t* chars, std::size_t n, std::size_t i) {
     return false;
 }
 
+// Whether the Latin word that ends at `last` (begins at `first`) is one
+// that Chinese and Japanese text sets against its characters: three letters
+// or more, or two capitals.
+bool set_against_cjk(const CharInfo* info, std::size_t first, std::size_t last) {
+    const std::size_t letters = last - first + 1;
+    const bool capitals = (info[first].flags & UPPER) && (info[last].flags & UPPER);
+    return letters >= 3 || (letters == 2 && capitals);
+}
+
+bool latin_letter_at(const CharInfo* info, std::size_t n, std::size_t j) {
+    return j < n && info[j].kind == CharKind::letter && info[j].family == Family::latin;
+}
+
+bool latin_word_ends(const CharInfo* info, std::size_t last) {
+    std::size_t first = last;
+    while (first > 0 && latin_letter_at(info, last + 1, first - 1)) --first;
+    return set_against_cjk(info, first, last);
+}
+
+bool latin_word_begins(const CharInfo* info, std::size_t n, std::size_t first) {
+    std::size_t last = first;
+    while (latin_letter_at(info, n, last + 1)) ++last;
+    return set_against_cjk(info, first, last);
+}
+
 bool ascii_lower(const CharInfo& c) { return (c.flags & ASCII) && (c.flags & LOWER); }
 
 bool technical_sign(char32_t c) {
@@ -174,8 +200,12 @@ Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
         }
         if (c.kind == CharKind::letter && before && before->kind == CharKind::letter &&
             ((east_asian(c) && before->family == Family::latin) ||
-             (c.family == Family::latin && east_asian(*before))))
+             (c.family == Family::latin && east_asian(*before)))) {
             ++k.contacts;
+            const bool word =
+                east_asian(c) ? latin_word_ends(info, i - 1) : latin_word_begins(info, n, i);
+            k.loose_contacts += !word;
+        }
         if (cased(c)) {
             ++k.cased;
             if (c.flags & UPPER) ++k.upper;
@@ -442,7 +472,10 @@ double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int*
     // one such character is a misread byte ("Pf敷麵").
     const std::size_t cjk = k.han + k.kana + k.hangul;
     if (k.latin > cjk || cjk < LONE_CJK_BELOW) lonely += k.lone_east_asian;
-    if (cjk < LONE_CJK_BELOW) lonely += k.contacts;
+    // (A Latin word set against the characters is a name or a unit: "KB的内存",
+    // "来和PCI卡", "由gzip解压"; among two such characters or with a letter or
+    // two of mixed case, misread bytes.)
+    if (cjk < LONE_CJK_BELOW) lonely += cjk >= 3 ? k.loose_contacts : k.contacts;
     // Among Latin words a digit of another script is a misread byte however
     // it stands ("Copyright ๔ Angus").
     const std::size_t foreign_digits = k.latin > k.other && cjk == 0 ? k.foreign_digits : 0;

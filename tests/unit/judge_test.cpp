@@ -327,6 +327,8 @@ TEST(Judge, TrimsJunkAtTheEdgesAndSplitsWhereTextStops) {
          u8"[ --other-savacct-file archivo ]",
          {"[ --other-savacct-file archivo ]"}},
         {"kana after a number", u8"1000 である。", {"1000 である。"}},
+        {"a unit against a few Han", u8"KB的内存。", {"KB的内存。"}},
+        {"two letters of mixed case against a few Han", u8"深確dw内存", {}},
         {"identifiers in CamelCase", u8"RegOpenKeyExW", {"RegOpenKeyExW"}},
         {"a quoted sign last", u8"la operarea recursivă pe „/”", {"la operarea recursivă pe „/”"}},
         {"a bracketed sign and a stop",
