@@ -14,12 +14,13 @@ namespace {
 
 struct Counts {
     std::size_t letters = 0, marks = 0, digits = 0, spaces = 0, line_ends = 0, symbols = 0;
-    std::size_t words = 0;            // words of scripts written with spaces
-    std::size_t long_words = 0;       // of more letters than words have
-    std::size_t flips = 0;            // a lowercase letter followed by an uppercase one
-    std::size_t glued = 0;            // a symbol, punctuation or foreign letter inside a word
-    std::size_t lone_east_asian = 0;  // one Han, kana or Hangul between Latin letters
-    std::size_t contacts = 0;         // a Latin letter right against Han, kana or Hangul
+    std::size_t words = 0;                  // words of scripts written with spaces
+    std::size_t long_words = 0;             // of more letters than words have
+    std::size_t flips = 0;                  // a lowercase letter followed by an uppercase one
+    std::size_t glued = 0;                  // a symbol, punctuation or foreign letter inside a word
+    std::size_t lone_east_asian = 0;        // one Han, kana or Hangul between Latin letters
+    std::size_t loose_lone_east_asian = 0;  // of those, beside no Latin word set against it
+    std::size_t contacts = 0;               // a Latin letter right against Han, kana or Hangul
     std::size_t loose_contacts = 0;   // of those, of a Latin word not set so (set_against_cjk)
     std::size_t rare_east_asian = 0;  // Han or Hangul beyond the first levels
     std::size_t latin = 0, latin_beyond_ascii = 0, other = 0;
@@ -197,6 +198,11 @@ Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
             ((before && before->family == Family::latin) ||
              (after && after->family == Family::latin))) {
             ++k.lone_east_asian;
+            // ("由gzip解压": a word of one character before a Latin word.)
+            const bool beside_a_word =
+                (before && before->family == Family::latin && latin_word_ends(info, i - 1)) ||
+                (after && after->family == Family::latin && latin_word_begins(info, n, i + 1));
+            k.loose_lone_east_asian += !beside_a_word;
         }
         if (c.kind == CharKind::letter && before && before->kind == CharKind::letter &&
             ((east_asian(c) && before->family == Family::latin) ||
@@ -471,7 +477,10 @@ double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int*
     // ("按TAB键"); among Latin words, or with few characters of their own,
     // one such character is a misread byte ("Pf敷麵").
     const std::size_t cjk = k.han + k.kana + k.hangul;
-    if (k.latin > cjk || cjk < LONE_CJK_BELOW) lonely += k.lone_east_asian;
+    if (k.latin > cjk)
+        lonely += k.lone_east_asian;
+    else if (cjk < LONE_CJK_BELOW)
+        lonely += cjk >= 3 ? k.loose_lone_east_asian : k.lone_east_asian;
     // (A Latin word set against the characters is a name or a unit: "KB的内存",
     // "来和PCI卡", "由gzip解压"; among two such characters or with a letter or
     // two of mixed case, misread bytes.)

@@ -328,6 +328,7 @@ TEST(Judge, TrimsJunkAtTheEdgesAndSplitsWhereTextStops) {
          {"[ --other-savacct-file archivo ]"}},
         {"kana after a number", u8"1000 である。", {"1000 である。"}},
         {"a unit against a few Han", u8"KB的内存。", {"KB的内存。"}},
+        {"a word of one Han before a Latin word", u8"是NIST和我的", {"是NIST和我的"}},
         {"two letters of mixed case against a few Han", u8"深確dw内存", {}},
         {"identifiers in CamelCase", u8"RegOpenKeyExW", {"RegOpenKeyExW"}},
         {"a quoted sign last", u8"la operarea recursivă pe „/”", {"la operarea recursivă pe „/”"}},
