@@ -297,7 +297,7 @@ std::size_t trim_right(const char32_t* chars, const CharInfo* info, std::size_t 
             --w;
         }
         // (The value of a setting is no fragment: "--bytes=SỐ".)
-        const bool value = chars[w - 1] == U'=' && w >= b + 2 &&
+        const bool value = w >= b + 2 && chars[w - 1] == U'=' &&
                            info[w - 2].kind == CharKind::letter && (info[w - 2].flags & ASCII);
         if (e - w <= FRAGMENT && w > b && !value &&
             (glue_junk(info[w - 1], chars[w - 1]) || flip(info[w - 1], info[w])) &&
