@@ -198,7 +198,7 @@ Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
             ((before && before->family == Family::latin) ||
              (after && after->family == Family::latin))) {
             ++k.lone_east_asian;
-            // ("由gzip解压": a word of one character before a Latin word.)
+            // ("是NIST和": a word of one character before a Latin word.)
             const bool beside_a_word =
                 (before && before->family == Family::latin && latin_word_ends(info, i - 1)) ||
                 (after && after->family == Family::latin && latin_word_begins(info, n, i + 1));
@@ -482,7 +482,7 @@ double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int*
     else if (cjk < LONE_CJK_BELOW)
         lonely += cjk >= 3 ? k.loose_lone_east_asian : k.lone_east_asian;
     // (A Latin word set against the characters is a name or a unit: "KB的内存",
-    // "来和PCI卡", "由gzip解压"; among two such characters or with a letter or
+    // "来和PCI卡", "是NIST和"; among two such characters or with a letter or
     // two of mixed case, misread bytes.)
     if (cjk < LONE_CJK_BELOW) lonely += cjk >= 3 ? k.loose_contacts : k.contacts;
     // Among Latin words a digit of another script is a misread byte however
