@@ -173,6 +173,39 @@ bool leads_a_word(const CharInfo* info, std::size_t b, std::size_t e, bool space
     return j < e && (info[j].kind == CharKind::letter || info[j].kind == CharKind::digit);
 }
 
+// The upright rules of a table, and the blanks between them, that begin or
+// end a row at a terminator: "│ │ pool │ low", "sockets) │", "│ │".
+bool upright_rule(char32_t c) { return c == U'│' || c == U'┃' || c == U'║'; }
+
+bool begins_with_rules(const char32_t* chars, const CharInfo* info, std::size_t b, std::size_t e) {
+    std::size_t j = b;
+    bool rule = false;
+    while (j < e && (info[j].kind == CharKind::space || upright_rule(chars[j]))) {
+        rule = rule || upright_rule(chars[j]);
+        ++j;
+    }
+    return rule && j < e && j > b && info[j - 1].kind == CharKind::space &&
+           (info[j].kind == CharKind::letter || info[j].kind == CharKind::digit ||
+            leads_a_word(info, j, e, false));
+}
+
+bool ends_with_rules(const char32_t* chars, const CharInfo* info, std::size_t b, std::size_t e) {
+    std::size_t j = e;
+    bool rule = false;
+    while (j > b && (info[j - 1].kind == CharKind::space || upright_rule(chars[j - 1]))) {
+        rule = rule || upright_rule(chars[j - 1]);
+        --j;
+    }
+    if (!rule || j == e || info[j].kind != CharKind::space) return false;
+    // (A closing bracket or a stop may end the last cell's text: "sockets) │".)
+    for (int k = 0;
+         k < 2 && j > b &&
+         (info[j - 1].kind == CharKind::closing || info[j - 1].kind == CharKind::punctuation);
+         ++k)
+        --j;
+    return j > b && (info[j - 1].kind == CharKind::letter || info[j - 1].kind == CharKind::digit);
+}
+
 // The first character of the piece's text in [b, e), or e. `cut`: the piece
 // begins where a misread byte or word was.
 std::size_t trim_left(const char32_t* chars, const CharInfo* info, std::size_t b, std::size_t e,
@@ -183,7 +216,7 @@ std::size_t trim_left(const char32_t* chars, const CharInfo* info, std::size_t b
         // a decoration).
         std::size_t j = b;
         while (j < e && info[j].kind == CharKind::space) ++j;
-        if (leads_a_word(info, j, e, j == b)) return j;
+        if (leads_a_word(info, j, e, j == b) || begins_with_rules(chars, info, j, e)) return j;
     }
     while (b < e) {
         const CharInfo& c = info[b];
@@ -265,7 +298,7 @@ bool sentence_end(const CharInfo& c) {
 std::size_t trim_right(const char32_t* chars, const CharInfo* info, std::size_t b, std::size_t e,
                        bool cut) {
     const std::size_t last = e;
-    if (!cut && ends_a_word(info, b, e)) return e;
+    if (!cut && (ends_a_word(info, b, e) || ends_with_rules(chars, info, b, e))) return e;
     while (e > b) {
         const CharInfo& c = info[e - 1];
         const bool attached = (c.kind == CharKind::mark || c.kind == CharKind::joiner) &&
