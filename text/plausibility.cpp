@@ -379,6 +379,36 @@ struct FirstCounts {
     std::size_t ascii_digits = 0;
 };
 
+// The signs of programs' notations: "<file>", "$HOME", "$ ls", "^D", "a | b".
+// (Not the plus sign: UTF-7's shifts read as ASCII put it after letters.)
+bool notation(const char32_t* chars, const CharInfo* info, std::size_t n, std::size_t i) {
+    constexpr std::size_t ANGLE_REACH = 32;
+    const auto kind_at = [&](std::size_t j) { return j < n ? info[j].kind : CharKind::space; };
+    const auto word_at = [&](std::size_t j) {
+        return kind_at(j) == CharKind::letter || kind_at(j) == CharKind::digit;
+    };
+    switch (chars[i]) {
+        case U'<':
+            for (std::size_t j = i + 1; j < n && j - i <= ANGLE_REACH; ++j)
+                if (chars[j] == U'>') return word_at(i + 1);
+            return false;
+        case U'>':
+            for (std::size_t j = i; j-- > 0 && i - j <= ANGLE_REACH;)
+                if (chars[j] == U'<') return i > 0 && word_at(i - 1);
+            return false;
+        case U'$':
+            if (i == 0 && kind_at(1) == CharKind::space) return true;
+            return !(i > 0 && word_at(i - 1)) && i + 1 < n && (info[i + 1].flags & ASCII) &&
+                   (word_at(i + 1) || chars[i + 1] == U'{');
+        case U'^':
+            return i + 1 < n && chars[i + 1] >= U'A' && chars[i + 1] <= U'Z';
+        case U'|':
+            return i > 0 && kind_at(i - 1) == CharKind::space && kind_at(i + 1) == CharKind::space;
+        default:
+            return false;
+    }
+}
+
 // An equals sign after an ASCII letter, before a letter, is how options and
 // settings are written ("mode=mode", translated "--bytes=SỐ", "--sort=КЛЮЧ"),
 // not a misread byte.
@@ -415,7 +445,8 @@ FirstCounts first_counts(const char32_t* chars, const CharInfo* info, std::size_
         // (Rare enough to be worth the branch.)
         if (c.kind == CharKind::symbol)
             technical += (c.flags & ASCII)
-                             ? technical_glue(chars, info, n, i) || opens_a_quote(chars, n, i)
+                             ? technical_glue(chars, info, n, i) || opens_a_quote(chars, n, i) ||
+                                   notation(chars, info, n, i)
                              : text_sign(chars, info, n, i);
         latin_marks += c.kind == CharKind::mark && i > 0 && info[i - 1].family == Family::latin;
         const bool letter = c.kind == CharKind::letter;

@@ -288,6 +288,8 @@ TEST(Judge, TrimsJunkAtTheEdgesAndSplitsWhereTextStops) {
         {"options with their signs", u8"-r, --runlevel", {"-r, --runlevel"}},
         {"a value after the equals sign", u8"-d, --directory=MAPPE", {"-d, --directory=MAPPE"}},
         {"a setting", u8"size=bytes", {"size=bytes"}},
+        {"a name in angle brackets", u8"<locale.h>", {"<locale.h>"}},
+        {"a control key", u8"(^J hariç) eklenebilir.", {"(^J hariç) eklenebilir."}},
         {"a translated value of an option", u8"-n, --bytes=SỐ", {"-n, --bytes=SỐ"}},
         {"a translated value of three letters", u8"-m, --mode=MÓD", {"-m, --mode=MÓD"}},
         {"code that opens a block", u8"struct loop_info {", {"struct loop_info {"}},
