@@ -33,6 +33,13 @@ constexpr double FOREIGN_PAGE = 0.97;
 // page's reading of Han alone is most often another script's bytes misread.
 constexpr double HANJA_ALONE = 0.6;
 
+// Two bytes a character: random bytes seldom read as UTF-16 letters of one
+// alphabet, so a UTF-16 piece needs no neighbour to vouch for it from this
+// score on (the pages need one below KEEP_SCORE).
+constexpr double UTF16_KEEP_SCORE = 0.42;
+
+bool utf16(int encoding) { return encoding == UTF16LE_ENCODING || encoding == UTF16BE_ENCODING; }
+
 bool korean_page(int encoding) {
     return encoding >= 0 && encoding < RECORD_COUNT &&
            CATALOGUE[encoding].groups.find('K') != std::string_view::npos;
@@ -179,8 +186,14 @@ void PieceCollector::judge(std::size_t keep_end) {
             beyond_ascii(chars, p.begin, p.end))
             score *= FOREIGN_PAGE;
         if (korean_ && hanja_alone(chars, p.begin, p.end)) score *= HANJA_ALONE;
-        TextPiece piece{encoding_, decoder_, first_byte(p.begin), last_byte(p.end - 1), {},
-                        score,     {},       p.score < KEEP_SCORE};
+        TextPiece piece{encoding_,
+                        decoder_,
+                        first_byte(p.begin),
+                        last_byte(p.end - 1),
+                        {},
+                        score,
+                        {},
+                        p.score < (utf16(encoding_) ? UTF16_KEEP_SCORE : KEEP_SCORE)};
         piece.language = p.language;
         for (std::size_t i = p.begin; i < p.end; ++i) append_utf16(piece.text, chars[i]);
         pieces_.push_back(std::move(piece));
