@@ -379,8 +379,9 @@ struct FirstCounts {
     std::size_t ascii_digits = 0;
 };
 
-// The signs of programs' notations: "<file>", "$HOME", "$ ls", "^D", "a | b".
-// (Not the plus sign: UTF-7's shifts read as ASCII put it after letters.)
+// The signs of programs' notations: "C++", "GPLv3+", "<file>", "$HOME",
+// "$ ls", "^D", "a | b". (A plus sign only where it ends a word: UTF-7's
+// shifts, read as ASCII, put one between letters, "l+IBk-option".)
 bool notation(const char32_t* chars, const CharInfo* info, std::size_t n, std::size_t i) {
     constexpr std::size_t ANGLE_REACH = 32;
     const auto kind_at = [&](std::size_t j) { return j < n ? info[j].kind : CharKind::space; };
@@ -388,6 +389,9 @@ bool notation(const char32_t* chars, const CharInfo* info, std::size_t n, std::s
         return kind_at(j) == CharKind::letter || kind_at(j) == CharKind::digit;
     };
     switch (chars[i]) {
+        case U'+':
+            return i > 0 && (word_at(i - 1) || chars[i - 1] == U'+') && !word_at(i + 1) &&
+                   !(i + 1 < n && chars[i + 1] == U'-');
         case U'<':
             for (std::size_t j = i + 1; j < n && j - i <= ANGLE_REACH; ++j)
                 if (chars[j] == U'>') return word_at(i + 1);

@@ -289,6 +289,7 @@ TEST(Judge, TrimsJunkAtTheEdgesAndSplitsWhereTextStops) {
         {"a value after the equals sign", u8"-d, --directory=MAPPE", {"-d, --directory=MAPPE"}},
         {"a setting", u8"size=bytes", {"size=bytes"}},
         {"a name in angle brackets", u8"<locale.h>", {"<locale.h>"}},
+        {"a language's name", u8"C++ の関数名を可読にする。", {"C++ の関数名を可読にする。"}},
         {"a control key", u8"(^J hariç) eklenebilir.", {"(^J hariç) eklenebilir."}},
         {"a translated value of an option", u8"-n, --bytes=SỐ", {"-n, --bytes=SỐ"}},
         {"a translated value of three letters", u8"-m, --mode=MÓD", {"-m, --mode=MÓD"}},
