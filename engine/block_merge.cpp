@@ -9,10 +9,7 @@ namespace velmorat {
 namespace {
 
 using Placed = BlockMerge::Placed;
-
-// (Each span's output holds its own: a thread_local one with a destructor
-// breaks threads' ends where thread locals are emulated, as on MinGW.)
-using MergeScratch = BlockMerge::SpanOutput;
+using SpanOutput = BlockMerge::SpanOutput;
 
 void append_event(const BlockSink& sink, std::string& out, const LaneBlocks& lane,
                   const BlockEvent& e) {
@@ -37,9 +34,11 @@ std::pair<std::size_t, std::size_t> span_events(const LaneBlocks& lane, std::uin
 
 // The blocks of span j from `first`, positions [from, to), in output order
 // into m.order: counted by position, then placed lane by lane, so that the
-// blocks of one position stay in lane order.
+// blocks of one position stay in lane order. (The scratch lives in each
+// span's output: a thread_local one with a destructor breaks threads' ends
+// where thread locals are emulated, as on MinGW.)
 void order_span(std::span<const LaneBlocks* const> lanes, std::uint64_t first, std::size_t j,
-                std::uint64_t from, std::uint64_t to, MergeScratch& m) {
+                std::uint64_t from, std::uint64_t to, SpanOutput& m) {
     const std::size_t width = to - from;
     m.at.assign(width + 1, 0);
     for (const LaneBlocks* lane : lanes) {
@@ -85,18 +84,19 @@ inline void copy_bytes(char* to, const char* from, std::size_t n) {
 // out in lane order.
 void write_plain_span(const BlockHeads& heads, std::span<const LaneBlocks* const> lanes,
                       std::uint64_t first, std::size_t j, std::uint64_t from, std::uint64_t to,
-                      MergeScratch& m, BlockMerge::SpanOutput& out) {
+                      SpanOutput& out) {
     const std::size_t width = to - from;
-    m.at.assign(width + 1, 0);
+    std::vector<std::size_t>& at_of = out.at;
+    at_of.assign(width + 1, 0);
     for (const LaneBlocks* lane : lanes) {
         const auto& events = lane->source().events;
         const std::uint32_t head_size = heads.size(lane->record);
         const auto [begin, end] = span_events(*lane, first, j, from, to);
         for (std::size_t e = begin; e < end; ++e)
-            m.at[events[e].trigger - from + 1] += head_size + 2 * std::size_t{events[e].count};
+            at_of[events[e].trigger - from + 1] += head_size + 2 * std::size_t{events[e].count};
     }
-    for (std::size_t p = 0; p < width; ++p) m.at[p + 1] += m.at[p];
-    char* const base = out.plain_room(m.at[width]);
+    for (std::size_t p = 0; p < width; ++p) at_of[p + 1] += at_of[p];
+    char* const base = out.plain_room(at_of[width]);
     for (const LaneBlocks* lane : lanes) {
         const LaneBlocks& source = lane->source();
         const char* head = heads.head(lane->record);
@@ -104,7 +104,7 @@ void write_plain_span(const BlockHeads& heads, std::span<const LaneBlocks* const
         const auto [begin, end] = span_events(*lane, first, j, from, to);
         for (std::size_t e = begin; e < end; ++e) {
             const BlockEvent& ev = source.events[e];
-            std::size_t& at = m.at[ev.trigger - from];
+            std::size_t& at = at_of[ev.trigger - from];
             const std::size_t bytes = 2 * std::size_t{ev.count};
             copy_bytes(base + at, head, head_size);
             copy_bytes(base + at + head_size, reinterpret_cast<const char*>(source.chars_of(ev)),
@@ -118,26 +118,25 @@ void write_plain_span(const BlockHeads& heads, std::span<const LaneBlocks* const
 // the sink's format.
 void write_span(const BlockSink& sink, std::span<const LaneBlocks* const> lanes,
                 std::uint64_t first, std::size_t j, std::uint64_t from, std::uint64_t to,
-                BlockMerge::SpanOutput& out) {
-    MergeScratch& m = out;
+                SpanOutput& out) {
     if (const BlockHeads* heads = sink.plain_heads()) {
         out.is_plain = true;
-        write_plain_span(*heads, lanes, first, j, from, to, m, out);
+        write_plain_span(*heads, lanes, first, j, from, to, out);
         return;
     }
-    order_span(lanes, first, j, from, to, m);
+    order_span(lanes, first, j, from, to, out);
     out.is_plain = false;
     out.text.clear();
     // The characters of a block a few places ahead are fetched while this
     // one is formatted: the lanes take turns, and each is far from the last.
     constexpr std::size_t AHEAD = 8;
-    const std::size_t n = m.order.size();
+    const std::size_t n = out.order.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + AHEAD < n) {
-            const Placed& ahead = m.order[i + AHEAD];
+            const Placed& ahead = out.order[i + AHEAD];
             __builtin_prefetch(lanes[ahead.lane]->source().chars_of(*ahead.event));
         }
-        append_event(sink, out.text, *lanes[m.order[i].lane], *m.order[i].event);
+        append_event(sink, out.text, *lanes[out.order[i].lane], *out.order[i].event);
     }
 }
 

@@ -17,8 +17,7 @@ bool overlap(const TextPiece& a, const TextPiece& b) {
 constexpr double MISALIGNED_UTF16 = 0.9;
 
 bool misaligned(const TextPiece& p) {
-    return (p.encoding == UTF16LE_ENCODING || p.encoding == UTF16BE_ENCODING) &&
-           (p.first_byte & 1) != 0;
+    return is_utf16_encoding(p.encoding) && (p.first_byte & 1) != 0;
 }
 
 // Valid UTF-8 beyond ASCII is seldom made by chance: its lead and
@@ -85,9 +84,7 @@ constexpr double VOUCHING_SCORE = 0.8;
 // other bytes as ASCII and differ in their brackets: their neighbours do tell.)
 bool read_alike_by_most(const TextPiece& p) {
     if (p.last_byte - p.first_byte + 1 != p.text.size() || beyond_ascii(p.text)) return false;
-    if (p.encoding >= RECORD_COUNT) return true;
-    return p.encoding != CP21027 &&
-           CATALOGUE[p.encoding].groups.find('E') == std::string_view::npos;
+    return p.encoding != CP21027 && !in_group(p.encoding, 'E');
 }
 
 bool has_kana(const std::u16string& text) {

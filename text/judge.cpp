@@ -143,6 +143,10 @@ bool is_sign(const CharInfo& c) {
            c.kind == CharKind::opening;
 }
 
+bool word_or_number(const CharInfo& c) {
+    return c.kind == CharKind::letter || c.kind == CharKind::digit;
+}
+
 // An ASCII word glued to an ASCII sign at a string's edge is a string of
 // programs ("I/O", "=FIL"); beyond ASCII, more often a misread byte.
 bool ascii_fragment(const CharInfo* info, std::size_t b, std::size_t e) {
@@ -170,7 +174,7 @@ bool leads_a_word(const CharInfo* info, std::size_t b, std::size_t e, bool space
         ++j;
     if (j == b) return false;
     if (space_after && j + 1 < e && info[j].kind == CharKind::space && (info[j].flags & ASCII)) ++j;
-    return j < e && (info[j].kind == CharKind::letter || info[j].kind == CharKind::digit);
+    return j < e && word_or_number(info[j]);
 }
 
 // The upright rules of a table, and the blanks between them, that begin or
@@ -185,8 +189,7 @@ bool begins_with_rules(const char32_t* chars, const CharInfo* info, std::size_t 
         ++j;
     }
     return rule && j < e && j > b && info[j - 1].kind == CharKind::space &&
-           (info[j].kind == CharKind::letter || info[j].kind == CharKind::digit ||
-            leads_a_word(info, j, e, false));
+           (word_or_number(info[j]) || leads_a_word(info, j, e, false));
 }
 
 bool ends_with_rules(const char32_t* chars, const CharInfo* info, std::size_t b, std::size_t e) {
@@ -203,7 +206,7 @@ bool ends_with_rules(const char32_t* chars, const CharInfo* info, std::size_t b,
          (info[j - 1].kind == CharKind::closing || info[j - 1].kind == CharKind::punctuation);
          ++k)
         --j;
-    return j > b && (info[j - 1].kind == CharKind::letter || info[j - 1].kind == CharKind::digit);
+    return j > b && word_or_number(info[j - 1]);
 }
 
 // The first character of the piece's text in [b, e), or e. `cut`: the piece
@@ -233,7 +236,7 @@ std::size_t trim_left(const char32_t* chars, const CharInfo* info, std::size_t b
             if (!cut && j > b && j + 1 < e && quotation_mark(info[j - 1]) &&
                 info[j].kind == CharKind::space)
                 ++j;
-            if (j < e && (info[j].kind == CharKind::letter || info[j].kind == CharKind::digit)) {
+            if (j < e && word_or_number(info[j])) {
                 const std::size_t text = trim_left(chars, info, j, e, false);
                 return text == j ? b : text;
             }
@@ -278,7 +281,7 @@ bool ends_a_word(const CharInfo* info, std::size_t b, std::size_t e) {
     std::size_t j = e;
     if (e - b >= 3 && info[e - 1].kind == CharKind::opening &&
         info[e - 2].kind == CharKind::space && (info[e - 2].flags & ASCII) &&
-        (info[e - 3].kind == CharKind::letter || info[e - 3].kind == CharKind::digit))
+        word_or_number(info[e - 3]))
         return true;
     while (j > b && e - j < MOST_SIGNS &&
            (info[j - 1].kind == CharKind::punctuation || info[j - 1].kind == CharKind::symbol ||
@@ -286,7 +289,7 @@ bool ends_a_word(const CharInfo* info, std::size_t b, std::size_t e) {
         --j;
     if (j == e) return false;
     if (j > b + 1 && info[j - 1].kind == CharKind::space && (info[j - 1].flags & ASCII)) --j;
-    return j > b && (info[j - 1].kind == CharKind::letter || info[j - 1].kind == CharKind::digit);
+    return j > b && word_or_number(info[j - 1]);
 }
 
 bool sentence_end(const CharInfo& c) {
@@ -364,10 +367,6 @@ bool quote_or_bracket(const char32_t* chars, const CharInfo* info, std::size_t i
 bool quotable_sign(const CharInfo& c) {
     return c.kind == CharKind::punctuation || c.kind == CharKind::symbol ||
            c.kind == CharKind::opening || c.kind == CharKind::closing;
-}
-
-bool word_or_number(const CharInfo& c) {
-    return c.kind == CharKind::letter || c.kind == CharKind::digit;
 }
 
 // Whether [b, e) ends with a quoted sign after a word, and a stop or two.

@@ -38,12 +38,7 @@ constexpr double HANJA_ALONE = 0.6;
 // score on (the pages need one below KEEP_SCORE).
 constexpr double UTF16_KEEP_SCORE = 0.42;
 
-bool utf16(int encoding) { return encoding == UTF16LE_ENCODING || encoding == UTF16BE_ENCODING; }
-
-bool korean_page(int encoding) {
-    return encoding >= 0 && encoding < RECORD_COUNT &&
-           CATALOGUE[encoding].groups.find('K') != std::string_view::npos;
-}
+bool korean_page(int encoding) { return in_group(encoding, 'K'); }
 
 bool han(char32_t c) {
     return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
@@ -193,8 +188,8 @@ void PieceCollector::judge(std::size_t keep_end) {
                         {},
                         score,
                         {},
-                        p.score < (utf16(encoding_) ? UTF16_KEEP_SCORE : KEEP_SCORE)};
-        piece.language = p.language;
+                        p.score < (is_utf16_encoding(encoding_) ? UTF16_KEEP_SCORE : KEEP_SCORE),
+                        p.language};
         for (std::size_t i = p.begin; i < p.end; ++i) append_utf16(piece.text, chars[i]);
         pieces_.push_back(std::move(piece));
     }

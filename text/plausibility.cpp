@@ -42,6 +42,10 @@ constexpr double CAPS_FIT_LOW = -0.3, CAPS_FIT_HIGH = 0.3;
 // Fewer Han, kana and Hangul than this among Latin letters are misread bytes
 // where one stands alone beside a Latin letter, or any stands against one.
 constexpr std::size_t LONE_CJK_BELOW = 6;
+// From this many Han, kana and Hangul on, the characters carry the piece:
+// each weighs double in the share of letters, and the Latin words set against
+// them are names and units.
+constexpr std::size_t CJK_CARRY = 3;
 
 // Longer than the words of nearly any language written with spaces.
 constexpr std::size_t LONG_WORD = 28;
@@ -491,7 +495,7 @@ double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int*
         evidence_factor(2 * (f.letters + f.latin_marks - f.cjk) + numbers, f.cjk);
     // (Three or more of Han, kana and Hangul weigh double here too: each says
     // as much as a Latin word's letters, "1000 である。".)
-    const std::size_t cjk_again = f.cjk >= 3 ? f.cjk : 0;
+    const std::size_t cjk_again = f.cjk >= CJK_CARRY ? f.cjk : 0;
     double score =
         ramp(share(f.letters + f.marks + numbers + cjk_again, f.shown + cjk_again), 0.3, 0.6);
     score *= 1.0 - ramp(share(f.symbols, f.shown), 0.0, 0.25);
@@ -515,11 +519,11 @@ double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int*
     if (k.latin > cjk)
         lonely += k.lone_east_asian;
     else if (cjk < LONE_CJK_BELOW)
-        lonely += cjk >= 3 ? k.loose_lone_east_asian : k.lone_east_asian;
+        lonely += cjk >= CJK_CARRY ? k.loose_lone_east_asian : k.lone_east_asian;
     // (A Latin word set against the characters is a name or a unit: "KB的内存",
     // "来和PCI卡", "是NIST和"; among two such characters or with a letter or
     // two of mixed case, misread bytes.)
-    if (cjk < LONE_CJK_BELOW) lonely += cjk >= 3 ? k.loose_contacts : k.contacts;
+    if (cjk < LONE_CJK_BELOW) lonely += cjk >= CJK_CARRY ? k.loose_contacts : k.contacts;
     // Among Latin words a digit of another script is a misread byte however
     // it stands ("Copyright ๔ Angus").
     const std::size_t foreign_digits = k.latin > k.other && cjk == 0 ? k.foreign_digits : 0;

@@ -18,7 +18,7 @@ struct TextPiece {
     std::u16string text;
     double score;
     std::vector<int> also;  // other encodings that read the same bytes as the same text
-    bool weak = false;      // judged below KEEP_SCORE: kept only beside strings read alike
+    bool weak = false;      // judged below the keeping score: kept only beside strings read alike
     int language = -1;      // the letter model's language for the text (letter_fit), -1: none
 };
 
