@@ -131,8 +131,14 @@ Neighbour neighbour_of(const TextPiece& p) {
     return n;
 }
 
+// Readings of the same bytes that weigh this near the heaviest are as likely
+// the string: the one just after a stretch speaks for them all ("hakkında"
+// in windows-1254 weighs a little less than windows-1252's "hakkýnda").
+constexpr double CLOSE_READING = 0.99;
+
 // The first string of a stretch yet to be decided, as it reads on its own:
-// the heaviest of its first pieces that are kept, and who reads the same.
+// the heaviest of its first pieces that are kept, and who reads the same or
+// nearly as well.
 Neighbour first_string(const TextPiece* begin, const TextPiece* end) {
     const TextPiece* best = nullptr;
     double best_weight = -1;
@@ -147,7 +153,7 @@ Neighbour first_string(const TextPiece* begin, const TextPiece* end) {
     Neighbour n = neighbour_of(*best);
     for (const TextPiece* p = begin; p != end; ++p)
         if (!p->weak && p->first_byte == best->first_byte && p->last_byte == best->last_byte &&
-            p->text == best->text)
+            (p->text == best->text || weight(*p) >= CLOSE_READING * best_weight))
             n.encodings.set(static_cast<std::size_t>(p->encoding));
     return n;
 }
@@ -160,6 +166,59 @@ bool supported(const TextPiece& p, const Neighbour& before, const Neighbour& aft
         return n.score >= VOUCHING_SCORE && beside(n, p.first_byte, p.last_byte) && n.encodings[e];
     };
     return vouches(before) || vouches(after);
+}
+
+// What each string a stretch is cut into costs it, in the units of weight():
+// a set of strings outweighs one string over their bytes only by more than
+// this each, so that a string is not cut up for readings that score a little
+// better in parts.
+constexpr double STRING_COST = 5.0;
+
+// Of the kept pieces that are not gone, the set of pieces no two of which
+// overlap whose weights less STRING_COST each sum the most; of sets that weigh
+// the same, the one of the pieces first in `order`. (The heaviest piece alone
+// may span strings that read better apart: UTF-16 read a byte off pairs a
+// string's terminator with its last character and runs on into the next.)
+std::vector<bool> heaviest_set(const std::vector<TextPiece>& pieces,
+                               const std::vector<double>& weights, const std::vector<bool>& gone,
+                               const std::vector<std::size_t>& order) {
+    std::vector<std::size_t> rank(pieces.size());
+    for (std::size_t k = 0; k < order.size(); ++k) rank[order[k]] = k;
+    std::vector<std::size_t> by_end;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (!gone[i] && !pieces[i].weak) by_end.push_back(i);
+    std::sort(by_end.begin(), by_end.end(), [&](std::size_t a, std::size_t b) {
+        if (pieces[a].last_byte != pieces[b].last_byte)
+            return pieces[a].last_byte < pieces[b].last_byte;
+        return rank[a] < rank[b];
+    });
+    // most[k]: the most the first k pieces of by_end weigh; taken[k]: whether
+    // that takes piece k - 1, and then after[k] of the pieces before it.
+    const std::size_t m = by_end.size();
+    std::vector<double> most(m + 1, 0.0);
+    std::vector<bool> taken(m + 1, false);
+    std::vector<std::size_t> after(m + 1, 0);
+    for (std::size_t k = 0; k < m; ++k) {
+        const TextPiece& p = pieces[by_end[k]];
+        const auto ends_before =
+            std::partition_point(by_end.begin(), by_end.begin() + static_cast<std::ptrdiff_t>(k),
+                                 [&](std::size_t j) { return pieces[j].last_byte < p.first_byte; });
+        const auto before = static_cast<std::size_t>(ends_before - by_end.begin());
+        const double with = most[before] + weights[by_end[k]] - STRING_COST;
+        taken[k + 1] = with > most[k];
+        most[k + 1] = taken[k + 1] ? with : most[k];
+        after[k + 1] = before;
+    }
+    std::vector<bool> chosen(pieces.size(), false);
+    for (std::size_t k = m; k > 0;) {
+        if (taken[k]) {
+            chosen[by_end[k - 1]] = true;
+            k = after[k];
+        } else {
+            --k;
+        }
+    }
+    return chosen;
 }
 
 }  // namespace
@@ -215,6 +274,10 @@ void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Be
         if (ra != rb) return ra < rb;
         return pieces[a].decoder < pieces[b].decoder;
     });
+    // The heaviest set wins first; what it leaves uncovered goes to the rest
+    // in order (weak pieces, and pieces lighter than the cost of a string).
+    const std::vector<bool> chosen = heaviest_set(pieces, weights, gone, order);
+    std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return chosen[i]; });
     const std::size_t first_out = out.size();
     for (std::size_t k = 0; k < order.size(); ++k) {
         const std::size_t w = order[k];

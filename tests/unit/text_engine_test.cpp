@@ -310,6 +310,53 @@ TEST(TextEngine, BestKeepsAStringWholeBesideStringsOfAnotherPage) {
     expect_ranges_apart(lines);
 }
 
+// A reading nearly as good as the best of the string just after speaks for
+// its encoding too: "hakkýnda" (windows-1252) scores a little more than
+// "hakkında" (windows-1254), but must not pull "olmamýþtýr" with it.
+TEST(TextEngine, BestWeighsTheNearlyAsGoodReadingsOfTheStringAfter) {
+    const std::string turkish = test::hex_bytes(  // "önemli olmamıştır ve bu kavram yeni"
+        "f66e656d6c69206f6c6d616dfdfe74fd72207665206275206b617672616d2079656e69");
+    const std::string after = test::hex_bytes("68616b6bfd6e6461");  // "hakkında"
+    const std::string zeros(4, '\0');
+    const auto lines = scan_text(zeros + turkish + zeros + after + zeros, TextOptions{true});
+    const nlohmann::json* found = string_holding(lines, "ve bu kavram yeni");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ((*found)["text"], "önemli olmamıştır ve bu kavram yeni") << *found;
+    EXPECT_TRUE(reads_as(*found, "windows-1254")) << *found;
+    expect_ranges_apart(lines);
+}
+
+// UTF-16LE Japanese read as UTF-16BE a byte off is kana again, and a
+// terminator reads as an ideographic space: one long, poorer reading across
+// the strings. Each string is its own.
+TEST(TextEngine, BestKeepsStringsApartThatAReadingAByteOffRunsAcross) {
+    const std::string strings[] = {
+        test::hex_bytes(  // "オープンするファイルディスクリプタの上限を num にする。"
+            "aa30fc30d730f33059308b30d530a130a430eb30c730a330b930af30ea30d730bf306e300a4e50969230"
+            "20006e0075006d0020006b3059308b300230"),
+        test::hex_bytes(  // "IPv6 アドレスをインタフェースから削除する。"
+            "49005000760036002000a230c930ec30b9309230a430f330bf30d530a730fc30b9304b3089304a526496"
+            "59308b300230"),
+        test::hex_bytes(  // "そのリクエストが正当なものかどうかをチェックする。"
+            "5d306e30ea30af30a830b930c8304c30636b535f6a3082306e304b30693046304b309230c130a730c330"
+            "af3059308b300230"),
+    };
+    const std::string zeros(2, '\0'), apart(300, '\0');
+    const auto lines =
+        scan_text(apart + strings[0] + zeros + strings[1] + zeros + strings[2] + apart,
+                  TextOptions{true});
+    for (const char* text : {"オープンするファイルディスクリプタの上限を num にする。",
+                             "IPv6 アドレスをインタフェースから削除する。",
+                             "そのリクエストが正当なものかどうかをチェックする。"}) {
+        SCOPED_TRACE(text);
+        const nlohmann::json* found = string_holding(lines, text);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ((*found)["text"], text) << *found;
+        EXPECT_TRUE(reads_as(*found, "utf-16le")) << *found;
+    }
+    expect_ranges_apart(lines);
+}
+
 // A string too short to be told from misread bytes on its own is text beside
 // a string that reads well in its encoding, as entries of one table are.
 TEST(TextEngine, BestKeepsAShortStringBesideAStringOfItsEncoding) {
