@@ -4,6 +4,7 @@
 
 #include "engine/encoding_names.h"
 #include "tables/catalogue.h"
+#include "text/differing_words.h"
 
 namespace velmorat::text {
 namespace {
@@ -221,6 +222,30 @@ std::vector<bool> heaviest_set(const std::vector<TextPiece>& pieces,
     return chosen;
 }
 
+// Kept pieces of one byte range that read it differently weigh the fit of
+// the words they differ in.
+void weigh_differing_words(const std::vector<TextPiece>& pieces, const std::vector<bool>& gone,
+                           std::vector<double>& weights) {
+    std::vector<std::size_t> by_range;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (!gone[i] && !pieces[i].weak) by_range.push_back(i);
+    const auto range = [&](std::size_t i) {
+        return std::pair{pieces[i].first_byte, pieces[i].last_byte};
+    };
+    std::stable_sort(by_range.begin(), by_range.end(),
+                     [&](std::size_t a, std::size_t b) { return range(a) < range(b); });
+    std::vector<const std::u16string*> readings;
+    for (std::size_t begin = 0; begin < by_range.size();) {
+        std::size_t end = begin + 1;
+        while (end < by_range.size() && range(by_range[end]) == range(by_range[begin])) ++end;
+        readings.clear();
+        for (std::size_t k = begin; k < end; ++k) readings.push_back(&pieces[by_range[k]].text);
+        const std::vector<double> factors = differing_words_factors(readings);
+        for (std::size_t k = begin; k < end; ++k) weights[by_range[k]] *= factors[k - begin];
+        begin = end;
+    }
+}
+
 }  // namespace
 
 void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Beside& before,
@@ -256,6 +281,7 @@ void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Be
         }
         if (pieces[i].weak && !supported(pieces[i], before.any, after)) gone[i] = true;
     }
+    weigh_differing_words(pieces, gone, weights);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         // Whatever their weights, a weak piece never cuts a kept one.
         if (pieces[a].weak != pieces[b].weak) return pieces[b].weak;

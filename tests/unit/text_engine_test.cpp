@@ -186,6 +186,9 @@ TEST(TextEngine, BestPicksTheRightEncodingOfShortRealTexts) {
          "f3eae1f1f6e9e6fcece1f3f4e1ed"},
         // (and x-Chinese_CNS the bytes of this one as five.)
         {"windows-1253, another word", "windows-1253", "συνθέσουμε", "f3f5ede8ddf3eff5ece5"},
+        // (Pages that read one letter apart: the word they differ in tells.)
+        {"iso-8859-15, a letter apart", "iso-8859-15", "ung für eing", "756e672066fc722065696e67"},
+        {"ibm857, a letter apart", "ibm857", "içinde PUBLIC", "6987696e6465205055424c4943"},
         {"IBM037", "IBM037", "Please insert the disk and press any key.",
          "d7938581a285408995a28599a340a38885408489a2924081958440979985a2a2408195a8409285a84b"},
         {"UTF-16LE Chinese", "utf-16le", "无法打开文件，请检查路径是否正确。",
@@ -342,9 +345,8 @@ TEST(TextEngine, BestKeepsStringsApartThatAReadingAByteOffRunsAcross) {
             "af3059308b300230"),
     };
     const std::string zeros(2, '\0'), apart(300, '\0');
-    const auto lines =
-        scan_text(apart + strings[0] + zeros + strings[1] + zeros + strings[2] + apart,
-                  TextOptions{true});
+    const auto lines = scan_text(
+        apart + strings[0] + zeros + strings[1] + zeros + strings[2] + apart, TextOptions{true});
     for (const char* text : {"オープンするファイルディスクリプタの上限を num にする。",
                              "IPv6 アドレスをインタフェースから削除する。",
                              "そのリクエストが正当なものかどうかをチェックする。"}) {

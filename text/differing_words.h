@@ -1,0 +1,25 @@
+// Readings of one byte range by pages that differ in a letter or two ("FIL
+// är IA64 Linux" and "FIL šr IA64 Linux"): the words they share fit alike and
+// drown the difference in each piece's letter fit. The words that differ,
+// fitted on their own, tell the readings apart.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velmorat::text {
+
+// The factor in [DIFFERING_WORDS_FLOOR, 1] that each reading's weight takes
+// for how well its differing words fit, against the reading whose differing
+// words fit best; all 1 where the readings differ in length or where, at
+// some place they differ, one reads no letter (a sign against a letter says
+// nothing of the letters' fit).
+std::vector<double> differing_words_factors(const std::vector<const std::u16string*>& readings);
+
+// How much each step of typicality behind the best costs a reading, and the
+// least factor; readings whose differing words no modelled language fits
+// take the least.
+constexpr double DIFFERING_WORDS_GAIN = 0.1;
+constexpr double DIFFERING_WORDS_FLOOR = 0.8;
+
+}  // namespace velmorat::text
