@@ -140,7 +140,7 @@ bool latin_word_begins(const CharInfo* info, std::size_t n, std::size_t first) {
 bool ascii_lower(const CharInfo& c) { return (c.flags & ASCII) && (c.flags & LOWER); }
 
 bool technical_sign(char32_t c) {
-    return std::u32string_view(U"=./_@:-+~#&%").find(c) != std::u32string_view::npos;
+    return std::u32string_view(U"=./_@:-+&%").find(c) != std::u32string_view::npos;
 }
 
 Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
@@ -292,8 +292,9 @@ Counts count(const char32_t* chars, const CharInfo* info, std::size_t n) {
                 if (c.kind == CharKind::symbol) ++k.symbols;
                 // These ASCII signs after ASCII letters are technical text, not a
                 // misread byte: "--size=N", "ld.so", "bug@gnu.org", "a/b". (The
-                // brackets and bars are where national 7-bit and EBCDIC pages put
-                // their letters: "d}rfen" is "dürfen" misread.)
+                // brackets, bars, hash and tilde are where national 7-bit and
+                // EBCDIC pages put their letters: "d}rfen" is "dürfen" misread,
+                // "EINH#NGEN" "EINHÄNGEN".)
                 if (!(c.flags & WORD_GLUE) && i > 0 && i + 1 < n &&
                     info[i - 1].kind == CharKind::letter && info[i + 1].kind == CharKind::letter &&
                     !(info[i - 1].flags & UNSPACED) && !(info[i + 1].flags & UNSPACED) &&

@@ -467,6 +467,8 @@ TEST(Judge, RightDecodingScoresAboveWrongOnes) {
          "F22074FDCC206368F4EC692E"},
         {u8"Kh\u00F4ng tr\u0103\u0301ng.", "windows-1258", "windows-1252",
          "4B68F46E67207472E3EC6E672E", 0.0},
+        // (IBM277, the Danish page, has a hash where the German one has Ä.)
+        {u8"EINHÄNGEOPTIONEN", "IBM273", "IBM277", "C5C9D5C84AD5C7C5D6D7E3C9D6D5C5D5", 0.0},
         // Capitals that spell the language's words are a heading, not another
         // page's lowercase read with its cases the other way round.
         {u8"du [ПАРАМЕТР]... [ФАЙЛ]...", "windows-1251", "koi8-r",
