@@ -393,12 +393,16 @@ TEST(TextEngine, BestKeepsAShortStringBesideAStringOfItsEncoding) {
     EXPECT_EQ(string_holding(scan_text(zeros + cyrillic + zeros + weak + zeros, TextOptions{false}),
                              "ім'я"),
               nullptr);
-    // Random bytes seldom read as UTF-16 letters: there it needs no neighbour.
-    const std::string weak_utf16 = test::hex_bytes("56043c0427004f04");  // "ім'я" in UTF-16LE
-    const auto lines = scan_text(apart + weak_utf16 + apart, TextOptions{true});
-    const nlohmann::json* found = string_holding(lines, "ім'я");
-    ASSERT_NE(found, nullptr);
-    EXPECT_TRUE(reads_as(*found, "utf-16le")) << *found;
+    // Random bytes seldom read as UTF-16 letters, or as UTF-8 beyond ASCII:
+    // there it needs no neighbour.
+    for (const auto& [encoding, hex] :
+         {std::pair{"utf-16le", "56043c0427004f04"}, std::pair{"utf-8", "d196d0bc27d18f"}}) {
+        SCOPED_TRACE(encoding);
+        const auto lines = scan_text(apart + test::hex_bytes(hex) + apart, TextOptions{true});
+        const nlohmann::json* found = string_holding(lines, "ім'я");
+        ASSERT_NE(found, nullptr);
+        EXPECT_TRUE(reads_as(*found, encoding)) << *found;
+    }
 }
 
 TEST(TextEngine, BestMergesIdenticalDecodingsOfTheSameBytes) {
