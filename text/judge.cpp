@@ -177,6 +177,16 @@ bool leads_a_word(const CharInfo* info, std::size_t b, std::size_t e, bool space
     return j < e && word_or_number(info[j]);
 }
 
+// An ASCII quotation mark and a bracket that open what the same mark closes
+// further on: "'(coreutils) ls invocation'".
+bool begins_with_quoted_bracket(const char32_t* chars, const CharInfo* info, std::size_t b,
+                                std::size_t e) {
+    if (e - b < 4 || (chars[b] != U'\'' && chars[b] != U'"') ||
+        info[b + 1].kind != CharKind::opening || !word_or_number(info[b + 2]))
+        return false;
+    return std::find(chars + b + 3, chars + e, chars[b]) != chars + e;
+}
+
 // The upright rules of a table, and the blanks between them, that begin or
 // end a row at a terminator: "│ │ pool │ low", "sockets) │", "│ │".
 bool upright_rule(char32_t c) { return c == U'│' || c == U'┃' || c == U'║'; }
@@ -219,7 +229,9 @@ std::size_t trim_left(const char32_t* chars, const CharInfo* info, std::size_t b
         // a decoration).
         std::size_t j = b;
         while (j < e && info[j].kind == CharKind::space) ++j;
-        if (leads_a_word(info, j, e, j == b) || begins_with_rules(chars, info, j, e)) return j;
+        if (leads_a_word(info, j, e, j == b) || begins_with_rules(chars, info, j, e) ||
+            begins_with_quoted_bracket(chars, info, j, e))
+            return j;
     }
     while (b < e) {
         const CharInfo& c = info[b];
