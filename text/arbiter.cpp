@@ -180,12 +180,13 @@ constexpr double STRING_COST = 5.0;
 // the same, the one of the pieces first in `order`. (The heaviest piece alone
 // may span strings that read better apart: UTF-16 read a byte off pairs a
 // string's terminator with its last character and runs on into the next.)
-std::vector<bool> heaviest_set(const std::vector<TextPiece>& pieces,
-                               const std::vector<double>& weights, const std::vector<bool>& gone,
-                               const std::vector<std::size_t>& order) {
-    std::vector<std::size_t> rank(pieces.size());
+void heaviest_set(std::span<const TextPiece> pieces, const std::vector<double>& weights,
+                  const std::vector<bool>& gone, const std::vector<std::size_t>& order,
+                  std::vector<bool>& chosen) {
+    thread_local std::vector<std::size_t> rank, by_end;
+    rank.resize(pieces.size());
     for (std::size_t k = 0; k < order.size(); ++k) rank[order[k]] = k;
-    std::vector<std::size_t> by_end;
+    by_end.clear();
     for (std::size_t i = 0; i < pieces.size(); ++i)
         if (!gone[i] && !pieces[i].weak) by_end.push_back(i);
     std::sort(by_end.begin(), by_end.end(), [&](std::size_t a, std::size_t b) {
@@ -196,9 +197,12 @@ std::vector<bool> heaviest_set(const std::vector<TextPiece>& pieces,
     // most[k]: the most the first k pieces of by_end weigh; taken[k]: whether
     // that takes piece k - 1, and then after[k] of the pieces before it.
     const std::size_t m = by_end.size();
-    std::vector<double> most(m + 1, 0.0);
-    std::vector<bool> taken(m + 1, false);
-    std::vector<std::size_t> after(m + 1, 0);
+    thread_local std::vector<double> most;
+    thread_local std::vector<bool> taken;
+    thread_local std::vector<std::size_t> after;
+    most.assign(m + 1, 0.0);
+    taken.assign(m + 1, false);
+    after.assign(m + 1, 0);
     for (std::size_t k = 0; k < m; ++k) {
         const TextPiece& p = pieces[by_end[k]];
         const auto ends_before =
@@ -210,7 +214,7 @@ std::vector<bool> heaviest_set(const std::vector<TextPiece>& pieces,
         most[k + 1] = taken[k + 1] ? with : most[k];
         after[k + 1] = before;
     }
-    std::vector<bool> chosen(pieces.size(), false);
+    chosen.assign(pieces.size(), false);
     for (std::size_t k = m; k > 0;) {
         if (taken[k]) {
             chosen[by_end[k - 1]] = true;
@@ -219,22 +223,23 @@ std::vector<bool> heaviest_set(const std::vector<TextPiece>& pieces,
             --k;
         }
     }
-    return chosen;
 }
 
 // Kept pieces of one byte range that read it differently weigh the fit of
 // the words they differ in.
-void weigh_differing_words(const std::vector<TextPiece>& pieces, const std::vector<bool>& gone,
+void weigh_differing_words(std::span<const TextPiece> pieces, const std::vector<bool>& gone,
                            std::vector<double>& weights) {
-    std::vector<std::size_t> by_range;
+    thread_local std::vector<std::size_t> by_range;
+    by_range.clear();
     for (std::size_t i = 0; i < pieces.size(); ++i)
         if (!gone[i] && !pieces[i].weak) by_range.push_back(i);
     const auto range = [&](std::size_t i) {
         return std::pair{pieces[i].first_byte, pieces[i].last_byte};
     };
-    std::stable_sort(by_range.begin(), by_range.end(),
-                     [&](std::size_t a, std::size_t b) { return range(a) < range(b); });
-    std::vector<const std::u16string*> readings;
+    std::sort(by_range.begin(), by_range.end(), [&](std::size_t a, std::size_t b) {
+        return range(a) != range(b) ? range(a) < range(b) : a < b;
+    });
+    thread_local std::vector<const std::u16string*> readings;
     for (std::size_t begin = 0; begin < by_range.size();) {
         std::size_t end = begin + 1;
         while (end < by_range.size() && range(by_range[end]) == range(by_range[begin])) ++end;
@@ -248,9 +253,14 @@ void weigh_differing_words(const std::vector<TextPiece>& pieces, const std::vect
 
 }  // namespace
 
-void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Beside& before,
+void choose_best(std::span<TextPiece> pieces, std::vector<TextPiece>& out, Beside& before,
                  const Neighbour& after) {
-    std::vector<std::size_t> order(pieces.size());
+    // (Scratch kept from stretch to stretch: a scan decides millions.)
+    thread_local std::vector<std::size_t> order;
+    thread_local std::vector<double> weights;
+    thread_local std::vector<int> neighbours;  // beside it that read in its encoding
+    thread_local std::vector<bool> gone, chosen;
+    order.resize(pieces.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     // (The bytes of the kept pieces: weak ones that bridge two strings do
     // not move them away from their neighbours.)
@@ -265,9 +275,9 @@ void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Be
     const bool near_after = after.beyond_ascii && beside(after, first, last);
     const int before_language = beside(before.any, first, last) ? before.any.language : -1;
     const int after_language = beside(after, first, last) ? after.language : -1;
-    std::vector<double> weights(pieces.size());
-    std::vector<int> neighbours(pieces.size());  // beside it that read in its encoding
-    std::vector<bool> gone(pieces.size());
+    weights.assign(pieces.size(), 0.0);
+    neighbours.assign(pieces.size(), 0);
+    gone.assign(pieces.size(), false);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         weights[i] = weight(pieces[i]);
         const auto e = static_cast<std::size_t>(pieces[i].encoding);
@@ -282,7 +292,8 @@ void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Be
         if (pieces[i].weak && !supported(pieces[i], before.any, after)) gone[i] = true;
     }
     weigh_differing_words(pieces, gone, weights);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    // (The pieces' own order last: the sort is as a stable one.)
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         // Whatever their weights, a weak piece never cuts a kept one.
         if (pieces[a].weak != pieces[b].weak) return pieces[b].weak;
         const double wa = weights[a], wb = weights[b];
@@ -298,11 +309,12 @@ void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Be
         if (neighbours[a] != neighbours[b]) return neighbours[a] > neighbours[b];
         const int ra = naming_rank(pieces[a].encoding), rb = naming_rank(pieces[b].encoding);
         if (ra != rb) return ra < rb;
-        return pieces[a].decoder < pieces[b].decoder;
+        if (pieces[a].decoder != pieces[b].decoder) return pieces[a].decoder < pieces[b].decoder;
+        return a < b;
     });
     // The heaviest set wins first; what it leaves uncovered goes to the rest
     // in order (weak pieces, and pieces lighter than the cost of a string).
-    const std::vector<bool> chosen = heaviest_set(pieces, weights, gone, order);
+    heaviest_set(pieces, weights, gone, order, chosen);
     std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return chosen[i]; });
     const std::size_t first_out = out.size();
     for (std::size_t k = 0; k < order.size(); ++k) {
@@ -331,7 +343,6 @@ void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Be
         if (n.beyond_ascii) before.beyond_ascii = n;
         before.any = std::move(n);
     }
-    pieces.clear();
 }
 
 void Arbiter::add(TextPiece piece) { waiting_.push_back(std::move(piece)); }
@@ -358,7 +369,6 @@ void Arbiter::decide_before(std::uint64_t frontier, std::vector<TextPiece>& out)
     }
     // starts.back() is the stretch that has not ended (or the end of waiting_).
     if (begin == waiting_.size()) starts.push_back(begin);
-    std::vector<TextPiece> stretch;
     std::size_t decided = 0;
     for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
         const std::size_t b = starts[k], e = starts[k + 1];
@@ -373,9 +383,7 @@ void Arbiter::decide_before(std::uint64_t frontier, std::vector<TextPiece>& out)
                 e < waiting_.size() ? waiting_[e].first_byte : frontier;
             if (frontier != UINT64_MAX && next_first - last <= NEIGHBOUR_GAP) break;
         }
-        stretch.assign(std::make_move_iterator(waiting_.begin() + static_cast<std::ptrdiff_t>(b)),
-                       std::make_move_iterator(waiting_.begin() + static_cast<std::ptrdiff_t>(e)));
-        choose_best(stretch, out, before_, after);
+        choose_best(std::span(waiting_).subspan(b, e - b), out, before_, after);
         decided = e;
     }
     waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(decided));

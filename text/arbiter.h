@@ -10,6 +10,7 @@
 #include <bit>
 #include <bitset>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/encoding_names.h"
@@ -77,7 +78,8 @@ class Arbiter {
 // after weigh a little more, and weak pieces are kept only where those read
 // them alike;
 // `before` is updated with the winners.
-void choose_best(std::vector<TextPiece>& pieces, std::vector<TextPiece>& out, Beside& before,
+// The winners are moved out of `pieces`.
+void choose_best(std::span<TextPiece> pieces, std::vector<TextPiece>& out, Beside& before,
                  const Neighbour& after);
 
 }  // namespace velmorat::text

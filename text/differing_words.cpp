@@ -44,8 +44,12 @@ std::vector<double> differing_words_factors(const std::vector<const std::u16stri
     if (readings.size() < 2) return factors;
     const std::u16string& first = *readings.front();
     const std::size_t n = first.size();
-    for (const std::u16string* r : readings)
+    bool alike = true;
+    for (const std::u16string* r : readings) {
         if (r->size() != n) return factors;
+        alike = alike && *r == first;
+    }
+    if (alike) return factors;
     std::vector<bool> differs(n, false);
     bool any = false;
     for (std::size_t k = 0; k < n; ++k) {
