@@ -1,6 +1,7 @@
 #include "text/arbiter.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/encoding_names.h"
 #include "tables/catalogue.h"
@@ -61,9 +62,7 @@ double weight(const TextPiece& p) {
     return w;
 }
 
-// How near a neighbour must end before or begin after a string to weigh on
-// it, and how much one beyond ASCII makes its encodings weigh.
-constexpr std::uint64_t NEIGHBOUR_GAP = 64;
+// How much a neighbour beyond ASCII makes its encodings weigh.
 constexpr double NEIGHBOUR_BONUS = 1.1;
 // A table's or a file's strings are mostly in one language too: where
 // pages read the strings beside alike, the reading in their language weighs
@@ -112,10 +111,11 @@ int naming_rank(int encoding) {
     return static_cast<int>(std::size(PREFERRED));
 }
 
-bool before_in_bytes(const TextPiece& a, const TextPiece& b) {
+// (An object, not a function: the sorts inline it.)
+constexpr auto before_in_bytes = [](const TextPiece& a, const TextPiece& b) {
     if (a.first_byte != b.first_byte) return a.first_byte < b.first_byte;
     return a.decoder < b.decoder;
-}
+};
 
 // Whether `n` ends or begins within reach of the bytes [first, last].
 bool beside(const Neighbour& n, std::uint64_t first, std::uint64_t last) {
@@ -348,12 +348,24 @@ void choose_best(std::span<TextPiece> pieces, std::vector<TextPiece>& out, Besid
 void Arbiter::add(TextPiece piece) { waiting_.push_back(std::move(piece)); }
 
 void Arbiter::decide_before(std::uint64_t frontier, std::vector<TextPiece>& out) {
+    plan(frontier, 1);
+    const std::size_t groups = begin_deciding();
+    for (std::size_t g = 0; g < groups; ++g) decide_group(g);
+    take_decided(out);
+}
+
+void Arbiter::plan(std::uint64_t frontier, std::size_t most) {
+    Plan& p = plans_[next_];
+    p.starts.clear();
+    p.afters.clear();
+    p.group_count = 0;
+    p.ready = true;
     if (waiting_.empty()) return;
     std::sort(waiting_.begin(), waiting_.end(), before_in_bytes);
     // Stretches of pieces chained by overlaps; one is decided when it ends
     // before the frontier and what follows it is known as far as it leans on.
-    std::vector<std::size_t> starts;        // of the stretches that end before the frontier
-    std::vector<std::uint64_t> last_bytes;  // of those stretches
+    std::vector<std::size_t>& starts = p.starts;
+    std::vector<std::uint64_t> last_bytes;  // of the stretches that end before the frontier
     std::size_t begin = 0;
     while (begin < waiting_.size()) {
         starts.push_back(begin);
@@ -369,24 +381,101 @@ void Arbiter::decide_before(std::uint64_t frontier, std::vector<TextPiece>& out)
     }
     // starts.back() is the stretch that has not ended (or the end of waiting_).
     if (begin == waiting_.size()) starts.push_back(begin);
-    std::size_t decided = 0;
-    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
-        const std::size_t b = starts[k], e = starts[k + 1];
-        const std::uint64_t last = last_bytes[k];
-        Neighbour after;
-        const bool next_complete = k + 2 < starts.size();
-        if (next_complete) {
-            after = first_string(waiting_.data() + e, waiting_.data() + starts[k + 2]);
-        } else {
-            // What follows is not known yet: wait for it where it may lean.
-            const std::uint64_t next_first =
-                e < waiting_.size() ? waiting_[e].first_byte : frontier;
-            if (frontier != UINT64_MAX && next_first - last <= NEIGHBOUR_GAP) break;
-        }
-        choose_best(std::span(waiting_).subspan(b, e - b), out, before_, after);
-        decided = e;
+    // The last stretch that has ended waits where what follows it is not
+    // known yet and it may lean on that.
+    std::size_t stretches = starts.size() - 1;
+    if (stretches > 0 && frontier != UINT64_MAX) {
+        const std::size_t e = starts[stretches];
+        const std::uint64_t next_first = e < waiting_.size() ? waiting_[e].first_byte : frontier;
+        if (next_first - last_bytes[stretches - 1] <= NEIGHBOUR_GAP) --stretches;
     }
-    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(decided));
+    // The first string after a stretch, where it is known: the groups find
+    // those within them as they go, the plan those after them.
+    const auto first_after = [&](std::size_t k) {
+        return k + 2 < starts.size()
+                   ? first_string(waiting_.data() + starts[k + 1], waiting_.data() + starts[k + 2])
+                   : Neighbour{};
+    };
+    p.afters.assign(stretches, Neighbour{});
+    if (stretches == 0) return;
+    // A group may begin at a stretch that begins farther than NEIGHBOUR_GAP
+    // after the stretch before it ends: no string decided before it is
+    // beside any of its pieces. Groups of about equal counts of stretches.
+    const std::size_t share = (stretches + most - 1) / std::max<std::size_t>(most, 1);
+    std::size_t first = 0;
+    for (std::size_t k = 1; k <= stretches; ++k) {
+        const bool apart =
+            k == stretches || waiting_[starts[k]].first_byte - last_bytes[k - 1] > NEIGHBOUR_GAP;
+        if (!apart || (k - first < share && k != stretches)) continue;
+        if (p.groups.size() <= p.group_count) p.groups.emplace_back();
+        Group& g = p.groups[p.group_count++];
+        g.first_stretch = first;
+        g.end_stretch = k;
+        g.winners.clear();
+        p.afters[k - 1] = first_after(k - 1);
+        first = k;
+    }
+    // The stretches to decide go to the plan; the pieces after them wait on.
+    const std::size_t decided = starts[stretches];
+    starts.resize(stretches + 1);
+    p.pieces.swap(waiting_);
+    waiting_.assign(
+        std::make_move_iterator(p.pieces.begin() + static_cast<std::ptrdiff_t>(decided)),
+        std::make_move_iterator(p.pieces.end()));
+    p.pieces.resize(decided);
+}
+
+std::size_t Arbiter::begin_deciding() {
+    if (!plans_[next_].ready) return 0;
+    deciding_ = next_;
+    in_decision_ = true;
+    next_ ^= 1;
+    Plan& p = plans_[deciding_];
+    p.ready = false;
+    // (The first group begins with the strings decided before; the others
+    // with none, no string before them being beside them.)
+    for (std::size_t g = 0; g < p.group_count; ++g)
+        p.groups[g].before = g == 0 ? before_ : Beside{};
+    return p.group_count;
+}
+
+void Arbiter::decide_group(std::size_t group) {
+    Plan& p = plans_[deciding_];
+    Group& g = p.groups[group];
+    for (std::size_t k = g.first_stretch; k < g.end_stretch; ++k) {
+        // (The next stretch of the group is still undecided here.)
+        const Neighbour after =
+            k + 1 < g.end_stretch
+                ? first_string(p.pieces.data() + p.starts[k + 1], p.pieces.data() + p.starts[k + 2])
+                : p.afters[k];
+        const std::span<TextPiece> stretch =
+            std::span(p.pieces).subspan(p.starts[k], p.starts[k + 1] - p.starts[k]);
+        choose_best(stretch, g.winners, g.before, after);
+        // (The losers' memory goes back here, on this thread.)
+        for (TextPiece& loser : stretch) {
+            std::u16string().swap(loser.text);
+            std::vector<int>().swap(loser.also);
+        }
+    }
+}
+
+void Arbiter::take_decided(std::vector<TextPiece>& out) {
+    if (!in_decision_) return;
+    in_decision_ = false;
+    Plan& p = plans_[deciding_];
+    for (std::size_t i = 0; i < p.group_count; ++i) {
+        Group& g = p.groups[i];
+        std::move(g.winners.begin(), g.winners.end(), std::back_inserter(out));
+        g.winners.clear();
+        if (i == 0) {
+            before_ = g.before;
+            continue;
+        }
+        if (g.before.beyond_ascii.encodings.any()) before_.beyond_ascii = g.before.beyond_ascii;
+        if (g.before.any.encodings.any()) before_.any = g.before.any;
+    }
+    p.group_count = 0;
+    p.pieces.clear();
 }
 
 }  // namespace velmorat::text

@@ -51,8 +51,22 @@ class Arbiter {
     // Decides every stretch that ends before `frontier` (no piece still to
     // come begins before it), appending the winners to `out` in byte order.
     void decide_before(std::uint64_t frontier, std::vector<TextPiece>& out);
-    // The end of the scan: decides all that waits.
-    void decide_all(std::vector<TextPiece>& out) { decide_before(UINT64_MAX, out); }
+    // The same in steps, for callers that spread the decisions over threads
+    // and make the next plan meanwhile. plan() finds the stretches that
+    // decide_before() would decide now, in at most `most` groups of which
+    // none leans on a string of another (a string leans only on strings
+    // within NEIGHBOUR_GAP bytes), and sets them aside for deciding, the
+    // pieces after them waiting on. begin_deciding() takes the plan made last
+    // for deciding and returns its count of groups; decide_group() decides
+    // one of them, at once with the others on other threads, while the next
+    // plan is made; take_decided() appends all the winners to `out` in byte
+    // order. Between two begin_deciding(), one take_decided().
+    void plan(std::uint64_t frontier, std::size_t most);
+    std::size_t begin_deciding();
+    void decide_group(std::size_t group);
+    void take_decided(std::vector<TextPiece>& out);
+    // Whether a plan waits to be decided.
+    bool planned() const { return plans_[next_].ready; }
 
     std::size_t waiting() const { return waiting_.size(); }
     void add_state(StateDigest& digest) const {
@@ -69,9 +83,34 @@ class Arbiter {
     }
 
   private:
+    struct Group {
+        std::size_t first_stretch = 0, end_stretch = 0;
+        Beside before;  // the strings decided last, as the group goes
+        std::vector<TextPiece> winners;
+    };
+    // Stretches set aside for deciding: their pieces, where each stretch
+    // begins (and where the last ends), the first string after each, and the
+    // groups.
+    struct Plan {
+        std::vector<TextPiece> pieces;
+        std::vector<std::size_t> starts;
+        std::vector<Neighbour> afters;
+        std::vector<Group> groups;
+        std::size_t group_count = 0;
+        bool ready = false;
+    };
+
     std::vector<TextPiece> waiting_;
     Beside before_;
+    // One plan is decided while the next one is made.
+    Plan plans_[2];
+    std::size_t next_ = 0;      // the plan to decide next, or being made
+    std::size_t deciding_ = 0;  // the plan being decided
+    bool in_decision_ = false;  // begun and not yet taken
 };
+
+// How near a neighbour must end before or begin after a string to weigh on it.
+constexpr std::uint64_t NEIGHBOUR_GAP = 64;
 
 // The winners among pieces that overlap one another, in byte order. The
 // readings in the encodings and the language of the strings right before and

@@ -27,6 +27,8 @@ constexpr std::size_t SLICE = 1024;
 // its other tasks to the rest (fewer tasks share more verdicts, but on all
 // cores of a busy machine two per thread ended batches later than four).
 constexpr std::size_t TASKS_PER_THREAD = 4;
+// What --best decides of a batch is spread in about as many groups a thread.
+constexpr std::size_t GROUPS_PER_THREAD = 4;
 
 void feed_task(const std::vector<std::size_t>& task, std::vector<TextDecoder>& decoders,
                std::vector<PieceCollector>& collectors, const std::uint8_t* bytes, std::size_t n,
@@ -148,15 +150,35 @@ void TextEngine::process_batch() {
     const std::uint64_t pos0 = s.batch.position();
     const std::uint64_t end = pos0 + n;
     WorkerPool& pool = s.workers(s.batch.is_full());
+    // In --best, on threads, the plan made during the batch before is
+    // decided in groups that are the first tasks of this job, while the
+    // caller plans the batch before's pieces: one thread alone would hold
+    // the others up.
+    const bool spread = s.options.best && pool.size() > 1;
+    const std::size_t groups = spread ? s.arbiter.begin_deciding() : 0;
     pool.run(
-        s.tasks.size(),
+        groups + s.tasks.size(),
         [&](std::size_t t) {
+            if (t < groups) {
+                s.arbiter.decide_group(t);
+                return;
+            }
+            t -= groups;
             feed_task(s.tasks[t], s.decoders, s.collectors, b, n, pos0);
             if (end > CONTINUATION_REACH)
                 for (const std::size_t d : s.tasks[t])
                     s.collectors[d].end_run_before(end - CONTINUATION_REACH);
         },
-        [this] { hand_out_handed(); });
+        [&] {
+            if (spread)
+                plan_handed(pool.size());
+            else
+                hand_out_handed();
+        });
+    if (spread) {
+        s.arbiter.take_decided(s.ready);
+        write_ready();
+    }
     s.batch.clear();
     std::uint64_t frontier = end > CONTINUATION_REACH ? end - CONTINUATION_REACH : 0;
     for (const PieceCollector& c : s.collectors) frontier = std::min(frontier, c.open_run_start());
@@ -176,7 +198,43 @@ void TextEngine::take_pieces(std::uint64_t frontier) {
     s.handing = true;
 }
 
+// --best: the handed pieces go to the arbiter, which plans their decision
+// in groups (about GROUPS_PER_THREAD a thread).
+void TextEngine::plan_handed(std::size_t threads) {
+    State& s = *state_;
+    if (!s.handing) return;
+    s.handing = false;
+    add_to_arbiter(s.handed);
+    s.arbiter.plan(s.handed_frontier, GROUPS_PER_THREAD * threads);
+}
+
+// What was planned during the last batch is decided here, on this thread.
+void TextEngine::decide_planned() {
+    State& s = *state_;
+    if (!s.arbiter.planned()) return;
+    const std::size_t groups = s.arbiter.begin_deciding();
+    for (std::size_t g = 0; g < groups; ++g) s.arbiter.decide_group(g);
+    s.arbiter.take_decided(s.ready);
+    write_ready();
+}
+
+void TextEngine::add_to_arbiter(std::vector<std::vector<TextPiece>>& pieces) {
+    State& s = *state_;
+    for (std::vector<TextPiece>& from : pieces) {
+        for (TextPiece& p : from) s.arbiter.add(std::move(p));
+        from.clear();
+    }
+}
+
+void TextEngine::write_ready() {
+    State& s = *state_;
+    if (!s.silent)
+        for (const TextPiece& p : s.ready) s.write(p);
+    s.ready.clear();
+}
+
 void TextEngine::hand_out_handed() {
+    decide_planned();
     State& s = *state_;
     if (!s.handing) return;
     s.handing = false;
@@ -188,26 +246,21 @@ void TextEngine::hand_out_handed() {
 void TextEngine::hand_out(std::vector<std::vector<TextPiece>>& pieces, std::uint64_t frontier) {
     State& s = *state_;
     s.ready.clear();
-    for (std::vector<TextPiece>& from : pieces) {
-        for (TextPiece& p : from) {
-            if (s.options.best)
-                s.arbiter.add(std::move(p));
-            else
-                s.ready.push_back(std::move(p));
-        }
-        from.clear();
-    }
-    if (s.options.best)
+    if (s.options.best) {
+        add_to_arbiter(pieces);
         s.arbiter.decide_before(frontier, s.ready);
-    else
+    } else {
+        for (std::vector<TextPiece>& from : pieces) {
+            for (TextPiece& p : from) s.ready.push_back(std::move(p));
+            from.clear();
+        }
         std::stable_sort(s.ready.begin(), s.ready.end(),
                          [](const TextPiece& a, const TextPiece& b) {
                              return a.first_byte != b.first_byte ? a.first_byte < b.first_byte
                                                                  : a.decoder < b.decoder;
                          });
-    if (!s.silent)
-        for (const TextPiece& p : s.ready) s.write(p);
-    s.ready.clear();
+    }
+    write_ready();
 }
 
 void TextEngine::finish() {

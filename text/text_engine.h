@@ -52,6 +52,10 @@ class TextEngine final : public ScanEngine {
     void take_pieces(std::uint64_t frontier);
     void hand_out_handed();
     void hand_out(std::vector<std::vector<TextPiece>>& pieces, std::uint64_t frontier);
+    void plan_handed(std::size_t threads);
+    void decide_planned();
+    void add_to_arbiter(std::vector<std::vector<TextPiece>>& pieces);
+    void write_ready();
 
     struct State;
     std::unique_ptr<State> state_;
