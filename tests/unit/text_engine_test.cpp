@@ -465,5 +465,30 @@ TEST(TextEngine, ManyThreadsWriteWhatOneWrites) {
     }
 }
 
+// --best decides what a batch leaves in groups on many threads: strings that
+// lean on the strings beside them read so there too, and the output is that of
+// one thread.
+TEST(TextEngine, BestOnManyThreadsReadsStringsAsTheStringsBesideThem) {
+    const std::string before = test::hex_bytes(  // "Les fichiers indiqués sont copiés à la fin."
+        "d385a24086898388898599a2408995848998a451a240a29695a3408396978951a24044409381408689954b");
+    const std::string string = test::hex_bytes(  // "Écrit par Giuseppe Scrivano." in IBM037
+        "71839989a34097819940c789a4a28597978540e2839989a58195964b");
+    const std::string after = test::hex_bytes(  // "Voir aussi la page où elle est décrite."
+        "e59689994081a4a2a28940938140978187854096dd40859393854085a2a3408451839989a3854b");
+    const std::string zeros(4, '\0');
+    std::string input;
+    for (std::uint32_t seed = 0; input.size() < 3 * TextEngine::BATCH; ++seed)
+        input += random_bytes(700, seed) + zeros + before + zeros + string + zeros + after + zeros;
+    const std::string one = text_output(input, TextOptions{true}, all_records(), 1 << 17, 1);
+    std::size_t read_so = 0;
+    for (std::size_t at = one.find("Écrit par"); at != std::string::npos;
+         at = one.find("Écrit par", at + 1))
+        ++read_so;
+    EXPECT_GT(read_so, 3 * TextEngine::BATCH / 1000);
+    const unsigned many = 3 * std::max(2u, std::thread::hardware_concurrency());
+    for (int round = 0; round < 3; ++round)
+        EXPECT_EQ(text_output(input, TextOptions{true}, all_records(), 40000, many), one);
+}
+
 }  // namespace
 }  // namespace velmorat::text
