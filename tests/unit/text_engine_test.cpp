@@ -235,15 +235,27 @@ TEST(TextEngine, StatefulDecodersKeepTheirShiftsAcrossCharacters) {
     }
 }
 
+// Three strings of one table in IBM037: "Les fichiers indiqués sont copiés à
+// la fin.", "Écrit par Giuseppe Scrivano." (which reads as well in IBM01143
+// on its own) and "Voir aussi la page où elle est décrite.".
+struct Strings {
+    std::string before, string, after;
+};
+
+const Strings& french_in_ibm037() {
+    static const Strings strings{
+        test::hex_bytes("d385a24086898388898599a2408995848998a451a240a29695a3408396978951a24044"
+                        "409381408689954b"),
+        test::hex_bytes("71839989a34097819940c789a4a28597978540e2839989a58195964b"),
+        test::hex_bytes("e59689994081a4a2a28940938140978187854096dd40859393854085a2a3408451839989"
+                        "a3854b")};
+    return strings;
+}
+
 // A string that reads as well in another page on its own reads as the strings
 // of its table do; strings far apart say nothing of each other.
 TEST(TextEngine, BestReadsAStringAsTheStringsBesideIt) {
-    const std::string before = test::hex_bytes(  // "Les fichiers indiqués sont copiés à la fin."
-        "d385a24086898388898599a2408995848998a451a240a29695a3408396978951a24044409381408689954b");
-    const std::string string = test::hex_bytes(  // "Écrit par Giuseppe Scrivano." in IBM037
-        "71839989a34097819940c789a4a28597978540e2839989a58195964b");
-    const std::string after = test::hex_bytes(  // "Voir aussi la page où elle est décrite."
-        "e59689994081a4a2a28940938140978187854096dd40859393854085a2a3408451839989a3854b");
+    const auto& [before, string, after] = french_in_ibm037();
     const std::string zeros(4, '\0'), apart(300, '\0');
     const auto alone = scan_text(apart + string + apart, TextOptions{true});
     const nlohmann::json* found = string_holding(alone, "crit par Giuseppe Scrivano.");
@@ -294,39 +306,52 @@ TEST(TextEngine, BestReadsAStringInTheLanguageOfTheStringsBesideIt) {
     expect_ranges_apart(lines);
 }
 
-// The ASCII part of a string is read alike by nearly every page, the pages of
-// the strings beside it among them: that is no reason to cut the string at
-// its first letter beyond ASCII.
-TEST(TextEngine, BestKeepsAStringWholeBesideStringsOfAnotherPage) {
-    const std::string thai = test::hex_bytes(  // "กรุณาตรวจสอบการตั้งค่าของระบบอีกครั้ง"
-        "a1c3d8b3d2b5c3c7a8cacdbaa1d2c3b5d1e9a7a4e8d2a2cda7c3d0babacdd5a1a4c3d1e9a7");
-    const std::string french = test::hex_bytes(  // "Par défaut, utiliser l'algorithme CRC 32 bits."
-        "506172206482666175742c207574696c69736572206c27616c676f726974686d65204352432033322062"
-        "6974732e");
+// Strings that read as well in other pages on their own, beside strings of
+// their own page or of another.
+TEST(TextEngine, BestReadsAStringBesideOthersAsItShould) {
+    const struct {
+        const char* label;
+        std::vector<const char*> hex;  // zero bytes between them
+        const char* text;              // a piece of the string's text, then the whole
+        const char* whole;
+        const char* encoding;
+    } cases[] = {
+        // The ASCII part of a string is read alike by nearly every page, the
+        // pages of the strings beside it among them: that is no reason to cut
+        // the string at its first letter beyond ASCII.
+        {"beside strings of another page",
+         {// "กรุณาตรวจสอบการตั้งค่าของระบบอีกครั้ง"
+          "a1c3d8b3d2b5c3c7a8cacdbaa1d2c3b5d1e9a7a4e8d2a2cda7c3d0babacdd5a1a4c3d1e9a7",
+          // "Par défaut, utiliser l'algorithme CRC 32 bits."
+          "506172206482666175742c207574696c69736572206c27616c676f726974686d6520435243203332"
+          "20626974732e",
+          "a1c3d8b3d2b5c3c7a8cacdbaa1d2c3b5d1e9a7a4e8d2a2cda7c3d0babacdd5a1a4c3d1e9a7"},
+         "utiliser l'algorithme",
+         "Par défaut, utiliser l'algorithme CRC 32 bits.",
+         "IBM437"},
+        // A reading nearly as good as the best of the string just after speaks
+        // for its encoding too: "hakkýnda" (windows-1252) scores a little more
+        // than "hakkında" (windows-1254), but must not pull "olmamýþtýr" with it.
+        {"before a string read nearly as well in two pages",
+         {// "önemli olmamıştır ve bu kavram yeni"
+          "f66e656d6c69206f6c6d616dfdfe74fd72207665206275206b617672616d2079656e69",
+          "68616b6bfd6e6461"},  // "hakkında"
+         "ve bu kavram yeni",
+         "önemli olmamıştır ve bu kavram yeni",
+         "windows-1254"},
+    };
     const std::string zeros(4, '\0');
-    const auto lines =
-        scan_text(zeros + thai + zeros + french + zeros + thai + zeros, TextOptions{true});
-    const nlohmann::json* found = string_holding(lines, "utiliser l'algorithme");
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ((*found)["text"], "Par défaut, utiliser l'algorithme CRC 32 bits.") << *found;
-    EXPECT_TRUE(reads_as(*found, "IBM437")) << *found;
-    expect_ranges_apart(lines);
-}
-
-// A reading nearly as good as the best of the string just after speaks for
-// its encoding too: "hakkýnda" (windows-1252) scores a little more than
-// "hakkında" (windows-1254), but must not pull "olmamýþtýr" with it.
-TEST(TextEngine, BestWeighsTheNearlyAsGoodReadingsOfTheStringAfter) {
-    const std::string turkish = test::hex_bytes(  // "önemli olmamıştır ve bu kavram yeni"
-        "f66e656d6c69206f6c6d616dfdfe74fd72207665206275206b617672616d2079656e69");
-    const std::string after = test::hex_bytes("68616b6bfd6e6461");  // "hakkında"
-    const std::string zeros(4, '\0');
-    const auto lines = scan_text(zeros + turkish + zeros + after + zeros, TextOptions{true});
-    const nlohmann::json* found = string_holding(lines, "ve bu kavram yeni");
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ((*found)["text"], "önemli olmamıştır ve bu kavram yeni") << *found;
-    EXPECT_TRUE(reads_as(*found, "windows-1254")) << *found;
-    expect_ranges_apart(lines);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string input = zeros;
+        for (const char* hex : c.hex) input += test::hex_bytes(hex) + zeros;
+        const auto lines = scan_text(input, TextOptions{true});
+        const nlohmann::json* found = string_holding(lines, c.text);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ((*found)["text"], c.whole) << *found;
+        EXPECT_TRUE(reads_as(*found, c.encoding)) << *found;
+        expect_ranges_apart(lines);
+    }
 }
 
 // UTF-16LE Japanese read as UTF-16BE a byte off is kana again, and a
@@ -469,12 +494,7 @@ TEST(TextEngine, ManyThreadsWriteWhatOneWrites) {
 // lean on the strings beside them read so there too, and the output is that of
 // one thread.
 TEST(TextEngine, BestOnManyThreadsReadsStringsAsTheStringsBesideThem) {
-    const std::string before = test::hex_bytes(  // "Les fichiers indiqués sont copiés à la fin."
-        "d385a24086898388898599a2408995848998a451a240a29695a3408396978951a24044409381408689954b");
-    const std::string string = test::hex_bytes(  // "Écrit par Giuseppe Scrivano." in IBM037
-        "71839989a34097819940c789a4a28597978540e2839989a58195964b");
-    const std::string after = test::hex_bytes(  // "Voir aussi la page où elle est décrite."
-        "e59689994081a4a2a28940938140978187854096dd40859393854085a2a3408451839989a3854b");
+    const auto& [before, string, after] = french_in_ibm037();
     const std::string zeros(4, '\0');
     std::string input;
     for (std::uint32_t seed = 0; input.size() < 3 * TextEngine::BATCH; ++seed)
