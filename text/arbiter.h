@@ -112,12 +112,11 @@ class Arbiter {
 // How near a neighbour must end before or begin after a string to weigh on it.
 constexpr std::uint64_t NEIGHBOUR_GAP = 64;
 
-// The winners among pieces that overlap one another, in byte order. The
-// readings in the encodings and the language of the strings right before and
-// after weigh a little more, and weak pieces are kept only where those read
-// them alike;
-// `before` is updated with the winners.
-// The winners are moved out of `pieces`.
+// The winners among pieces that overlap one another, moved out of `pieces`
+// and appended to `out` in byte order. The readings in the encodings and the
+// language of the strings right before and after weigh a little more, and
+// weak pieces are kept only where those read them alike; `before` is updated
+// with the winners.
 void choose_best(std::span<TextPiece> pieces, std::vector<TextPiece>& out, Beside& before,
                  const Neighbour& after);
 

@@ -51,18 +51,16 @@ std::vector<double> differing_words_factors(const std::vector<const std::u16stri
     }
     if (alike) return factors;
     std::vector<bool> differs(n, false);
-    bool any = false;
     for (std::size_t k = 0; k < n; ++k) {
         for (const std::u16string* r : readings) {
             if ((*r)[k] == first[k]) continue;
-            differs[k] = any = true;
+            differs[k] = true;
             break;
         }
         if (!differs[k]) continue;
         for (const std::u16string* r : readings)
             if (!in_word((*r)[k])) return factors;
     }
-    if (!any) return factors;
     // (Readings read alike by several pages are fitted once.)
     std::vector<std::optional<double>> fits(readings.size());
     double best = -HUGE_VAL;

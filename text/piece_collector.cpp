@@ -38,12 +38,13 @@ constexpr double HANJA_ALONE = 0.6;
 // score on (the pages need one below KEEP_SCORE).
 constexpr double UTF16_KEEP_SCORE = 0.42;
 
-// From which score a piece is kept without a neighbour to vouch for it. Valid
-// UTF-8 beyond ASCII is seldom made by chance (its lead and continuation bytes
-// must alternate just so): such a piece needs none at all.
-double keeping_score(int encoding, bool beyond_ascii) {
+// From which score the piece chars[begin, end) is kept without a neighbour to
+// vouch for it. Valid UTF-8 beyond ASCII is seldom made by chance (its lead
+// and continuation bytes must alternate just so): such a piece needs none at
+// all.
+double keeping_score(int encoding, const char32_t* chars, std::size_t begin, std::size_t end) {
     if (is_utf16_encoding(encoding)) return UTF16_KEEP_SCORE;
-    if (encoding == UTF8 && beyond_ascii) return WEAK_SCORE;
+    if (encoding == UTF8 && beyond_ascii(chars, begin, end)) return WEAK_SCORE;
     return KEEP_SCORE;
 }
 
@@ -197,7 +198,7 @@ void PieceCollector::judge(std::size_t keep_end) {
                         {},
                         score,
                         {},
-                        p.score < keeping_score(encoding_, beyond_ascii(chars, p.begin, p.end)),
+                        p.score < keeping_score(encoding_, chars, p.begin, p.end),
                         p.language};
         for (std::size_t i = p.begin; i < p.end; ++i) append_utf16(piece.text, chars[i]);
         pieces_.push_back(std::move(piece));
