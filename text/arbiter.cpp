@@ -154,19 +154,57 @@ Neighbour first_string(const TextPiece* begin, const TextPiece* end) {
     Neighbour n = neighbour_of(*best);
     for (const TextPiece* p = begin; p != end; ++p)
         if (!p->weak && p->first_byte == best->first_byte && p->last_byte == best->last_byte &&
-            (p->text == best->text || weight(*p) >= CLOSE_READING * best_weight))
+            (p->text == best->text || weight(*p) >= CLOSE_READING * best_weight)) {
             n.encodings.set(static_cast<std::size_t>(p->encoding));
+            for (const int e : p->also) n.encodings.set(static_cast<std::size_t>(e));
+        }
     return n;
 }
 
 // A weak piece is text only where a string that reads well right beside
 // it reads in its encoding too.
-bool supported(const TextPiece& p, const Neighbour& before, const Neighbour& after) {
-    const auto e = static_cast<std::size_t>(p.encoding);
+bool supported_in(int encoding, const TextPiece& p, const Neighbour& before,
+                  const Neighbour& after) {
+    const auto e = static_cast<std::size_t>(encoding);
     const auto vouches = [&](const Neighbour& n) {
         return n.score >= VOUCHING_SCORE && beside(n, p.first_byte, p.last_byte) && n.encodings[e];
     };
     return vouches(before) || vouches(after);
+}
+
+bool supported(const TextPiece& p, const Neighbour& before, const Neighbour& after) {
+    return supported_in(p.encoding, p, before, after);
+}
+
+// A piece that several encodings read alike (the others in `also`, before the
+// decision) is named as the first of them would be on its own: the one that
+// more strings beside read in, then the one most files are written in, then
+// the first decoder's; a weak one only among those the strings beside vouch
+// for. False where they vouch for none.
+template <class NeighboursOf>
+bool name_reader(TextPiece& p, const NeighboursOf& neighbours_of, const Neighbour& before,
+                 const Neighbour& after, std::span<const int> decoder_of) {
+    thread_local std::vector<int> readers;
+    readers.assign(1, p.encoding);
+    readers.insert(readers.end(), p.also.begin(), p.also.end());
+    if (p.weak) std::erase_if(readers, [&](int e) { return !supported_in(e, p, before, after); });
+    if (readers.empty()) return false;
+    std::size_t named = 0;
+    for (std::size_t k = 1; k < readers.size(); ++k) {
+        const int a = neighbours_of(readers[k]), b = neighbours_of(readers[named]);
+        if (a > b || (a == b && naming_rank(readers[k]) < naming_rank(readers[named]))) named = k;
+    }
+    p.encoding = readers[named];
+    p.decoder = decoder_of[static_cast<std::size_t>(p.encoding)];
+    readers.erase(readers.begin() + static_cast<std::ptrdiff_t>(named));
+    p.also.assign(readers.begin(), readers.end());
+    return true;
+}
+
+void add_reader(TextPiece& winner, int encoding) {
+    if (encoding != winner.encoding &&
+        std::find(winner.also.begin(), winner.also.end(), encoding) == winner.also.end())
+        winner.also.push_back(encoding);
 }
 
 // What each string a stretch is cut into costs it, in the units of weight():
@@ -253,8 +291,12 @@ void weigh_differing_words(std::span<const TextPiece> pieces, const std::vector<
 
 }  // namespace
 
+bool weighed_alike_in_any_encoding(const TextPiece& p) {
+    return read_alike_by_most(p) && !national_7_bit(p.encoding) && !vendor_taiwan(p.encoding);
+}
+
 void choose_best(std::span<TextPiece> pieces, std::vector<TextPiece>& out, Beside& before,
-                 const Neighbour& after) {
+                 const Neighbour& after, std::span<const int> decoder_of) {
     // (Scratch kept from stretch to stretch: a scan decides millions.)
     thread_local std::vector<std::size_t> order;
     thread_local std::vector<double> weights;
@@ -278,11 +320,16 @@ void choose_best(std::span<TextPiece> pieces, std::vector<TextPiece>& out, Besid
     weights.assign(pieces.size(), 0.0);
     neighbours.assign(pieces.size(), 0);
     gone.assign(pieces.size(), false);
+    const auto neighbours_of = [&](int encoding) {
+        const auto e = static_cast<std::size_t>(encoding);
+        return (near_before && text_before.encodings[e]) + (near_after && after.encodings[e]);
+    };
     for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (!pieces[i].also.empty() &&
+            !name_reader(pieces[i], neighbours_of, before.any, after, decoder_of))
+            gone[i] = true;
         weights[i] = weight(pieces[i]);
-        const auto e = static_cast<std::size_t>(pieces[i].encoding);
-        neighbours[i] =
-            (near_before && text_before.encodings[e]) + (near_after && after.encodings[e]);
+        neighbours[i] = neighbours_of(pieces[i].encoding);
         if (!read_alike_by_most(pieces[i])) {
             weights[i] *= neighbour_bonus(neighbours[i]);
             const int language = pieces[i].language;
@@ -327,10 +374,10 @@ void choose_best(std::span<TextPiece> pieces, std::vector<TextPiece>& out, Besid
             gone[j] = true;
             const TextPiece& other = pieces[j];
             if (other.first_byte == winner.first_byte && other.last_byte == winner.last_byte &&
-                other.text == winner.text && other.encoding != winner.encoding &&
-                std::find(winner.also.begin(), winner.also.end(), other.encoding) ==
-                    winner.also.end())
-                winner.also.push_back(other.encoding);
+                other.text == winner.text) {
+                add_reader(winner, other.encoding);
+                for (const int e : other.also) add_reader(winner, e);
+            }
         }
         out.push_back(std::move(winner));
     }
@@ -450,7 +497,7 @@ void Arbiter::decide_group(std::size_t group) {
                 : p.afters[k];
         const std::span<TextPiece> stretch =
             std::span(p.pieces).subspan(p.starts[k], p.starts[k + 1] - p.starts[k]);
-        choose_best(stretch, g.winners, g.before, after);
+        choose_best(stretch, g.winners, g.before, after, decoder_of_);
         // (The losers' memory goes back here, on this thread.)
         for (TextPiece& loser : stretch) {
             std::u16string().swap(loser.text);

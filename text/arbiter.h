@@ -11,6 +11,7 @@
 #include <bitset>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/encoding_names.h"
@@ -47,6 +48,12 @@ struct Beside {
 
 class Arbiter {
   public:
+    // Which decoder reads each encoding (by encoding number): a piece that
+    // several encodings read alike is named after one of them, and takes
+    // its decoder's place among the pieces.
+    void name_decoders(std::vector<int> decoder_of_encoding) {
+        decoder_of_ = std::move(decoder_of_encoding);
+    }
     void add(TextPiece piece);
     // Decides every stretch that ends before `frontier` (no piece still to
     // come begins before it), appending the winners to `out` in byte order.
@@ -100,6 +107,7 @@ class Arbiter {
         bool ready = false;
     };
 
+    std::vector<int> decoder_of_;
     std::vector<TextPiece> waiting_;
     Beside before_;
     // One plan is decided while the next one is made.
@@ -112,12 +120,18 @@ class Arbiter {
 // How near a neighbour must end before or begin after a string to weigh on it.
 constexpr std::uint64_t NEIGHBOUR_GAP = 64;
 
+// Pieces that weigh the same against the others in whichever encoding reads
+// them (ASCII, one byte a character, that most pages read alike): identical
+// ones of several encodings may come as one piece, the others' encodings in
+// `also`.
+bool weighed_alike_in_any_encoding(const TextPiece& p);
+
 // The winners among pieces that overlap one another, moved out of `pieces`
 // and appended to `out` in byte order. The readings in the encodings and the
 // language of the strings right before and after weigh a little more, and
 // weak pieces are kept only where those read them alike; `before` is updated
-// with the winners.
+// with the winners. `decoder_of`: by encoding, the decoder that reads it.
 void choose_best(std::span<TextPiece> pieces, std::vector<TextPiece>& out, Beside& before,
-                 const Neighbour& after);
+                 const Neighbour& after, std::span<const int> decoder_of);
 
 }  // namespace velmorat::text

@@ -9,6 +9,7 @@
 #include "text/arbiter.h"
 #include "text/decoder_tasks.h"
 #include "text/piece_collector.h"
+#include "text/same_readings.h"
 #include "text/sibling_pages.h"
 
 namespace velmorat::text {
@@ -53,7 +54,9 @@ struct TextEngine::State {
     std::unique_ptr<WorkerPool> pool;
     InputBatch batch{BATCH};
     Arbiter arbiter;
-    std::vector<TextPiece> ready;  // in output order
+    SameReadings same_readings;
+    std::vector<TextPiece> to_arbiter;  // scratch of add_to_arbiter()
+    std::vector<TextPiece> ready;       // in output order
     bool silent = false;
     // The pieces of the batch before, per collector, handed out while the
     // workers decode the next one; and how far that batch let them go.
@@ -103,6 +106,10 @@ TextEngine::TextEngine(const std::vector<int>& records, const TextOptions& optio
         if (group.size() > 1)
             for (const std::size_t d : group) s.collectors[d].set_recall(Recall::every);
     s.tasks = decoder_tasks(siblings, threads == 1 ? 1 : TASKS_PER_THREAD * threads);
+    std::vector<int> decoder_of(ENCODING_COUNT, -1);
+    for (std::size_t d = 0; d < s.decoders.size(); ++d)
+        decoder_of[static_cast<std::size_t>(s.decoders[d].encoding)] = static_cast<int>(d);
+    s.arbiter.name_decoders(std::move(decoder_of));
 }
 
 TextEngine::~TextEngine() = default;
@@ -220,10 +227,10 @@ void TextEngine::decide_planned() {
 
 void TextEngine::add_to_arbiter(std::vector<std::vector<TextPiece>>& pieces) {
     State& s = *state_;
-    for (std::vector<TextPiece>& from : pieces) {
-        for (TextPiece& p : from) s.arbiter.add(std::move(p));
-        from.clear();
-    }
+    s.to_arbiter.clear();
+    s.same_readings.move_once(pieces, s.to_arbiter);
+    for (TextPiece& p : s.to_arbiter) s.arbiter.add(std::move(p));
+    s.to_arbiter.clear();
 }
 
 void TextEngine::write_ready() {
