@@ -91,6 +91,7 @@ std::u16string short_name(int record) {
 
 JsonSink::JsonSink(OutputBuffer& out) : out_(out) {
     names_.reserve(ENCODING_COUNT);
+    quoted_names_.reserve(ENCODING_COUNT);
     for (int r = 0; r < ENCODING_COUNT; ++r) {
         const std::u16string shorter = short_name(r);
         const std::u16string_view full = encoding_name(r);
@@ -100,6 +101,10 @@ JsonSink::JsonSink(OutputBuffer& out) : out_(out) {
         append_json_string_body(part, full.data(), full.size());
         part += "\",\"text\":\"";
         names_.push_back(std::move(part));
+        std::string quoted = "\"";
+        append_json_string_body(quoted, shorter.data(), shorter.size());
+        quoted += '"';
+        quoted_names_.push_back(std::move(quoted));
     }
 }
 
@@ -145,10 +150,7 @@ void JsonSink::format_block(std::string& out, const RunText& run) const {
     out += "\",\"also\":[";
     for (std::size_t i = 0; i < run.also_count; ++i) {
         if (i > 0) out += ',';
-        const std::u16string other = short_name(run.also[i]);
-        out += '"';
-        append_json_string_body(out, other.data(), other.size());
-        out += '"';
+        out += quoted_names_[static_cast<std::size_t>(run.also[i])];
     }
     char score[32];
     const char* const end =

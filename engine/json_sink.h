@@ -39,6 +39,7 @@ class JsonSink final : public BlockSink {
     std::string start_ = "{";  // of every object: "{", or "{" and the "file" key
     // Per record, made once: ,"encoding":"...","name":"...","text":"
     std::vector<std::string> names_;
+    std::vector<std::string> quoted_names_;  // of the also lists: "short name"
 };
 
 }  // namespace velmorat

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
 
 #include "engine/encoding_names.h"
 #include "tables/catalogue.h"
@@ -179,7 +180,7 @@ bool supported(const TextPiece& p, const Neighbour& before, const Neighbour& aft
 // A piece that several encodings read alike (the others in `also`, before the
 // decision) is named as the first of them would be on its own: the one that
 // more strings beside read in, then the one most files are written in, then
-// the first decoder's; a weak one only among those the strings beside vouch
+// the first decoder's (`also` is in no order); a weak one only among those the strings beside vouch
 // for. False where they vouch for none.
 template <class NeighboursOf>
 bool name_reader(TextPiece& p, const NeighboursOf& neighbours_of, const Neighbour& before,
@@ -189,11 +190,13 @@ bool name_reader(TextPiece& p, const NeighboursOf& neighbours_of, const Neighbou
     readers.insert(readers.end(), p.also.begin(), p.also.end());
     if (p.weak) std::erase_if(readers, [&](int e) { return !supported_in(e, p, before, after); });
     if (readers.empty()) return false;
+    const auto key = [&](int e) {
+        return std::tuple{-neighbours_of(e), naming_rank(e),
+                          decoder_of[static_cast<std::size_t>(e)]};
+    };
     std::size_t named = 0;
-    for (std::size_t k = 1; k < readers.size(); ++k) {
-        const int a = neighbours_of(readers[k]), b = neighbours_of(readers[named]);
-        if (a > b || (a == b && naming_rank(readers[k]) < naming_rank(readers[named]))) named = k;
-    }
+    for (std::size_t k = 1; k < readers.size(); ++k)
+        if (key(readers[k]) < key(readers[named])) named = k;
     p.encoding = readers[named];
     p.decoder = decoder_of[static_cast<std::size_t>(p.encoding)];
     readers.erase(readers.begin() + static_cast<std::ptrdiff_t>(named));

@@ -4,6 +4,7 @@
 
 #include "engine/encoding_names.h"
 #include "tables/catalogue.h"
+#include "text/arbiter.h"
 
 namespace velmorat::text {
 namespace {
@@ -201,6 +202,7 @@ void PieceCollector::judge(std::size_t keep_end) {
                         p.score < keeping_score(encoding_, chars, p.begin, p.end),
                         p.language};
         for (std::size_t i = p.begin; i < p.end; ++i) append_utf16(piece.text, chars[i]);
+        piece.shareable = weighed_alike_in_any_encoding(piece);
         pieces_.push_back(std::move(piece));
     }
 }

@@ -1,8 +1,7 @@
 #include "text/same_readings.h"
 
+#include <algorithm>
 #include <bit>
-
-#include "text/arbiter.h"
 
 namespace velmorat::text {
 namespace {
@@ -12,38 +11,51 @@ bool same_reading(const TextPiece& a, const TextPiece& b) {
            a.weak == b.weak && a.language == b.language && a.text == b.text;
 }
 
-std::size_t slot_of(const TextPiece& p, std::size_t mask) {
+std::size_t slot_of(std::uint64_t first_byte, std::uint64_t last_byte, std::size_t mask) {
     const std::uint64_t h =
-        (p.first_byte * 0x9E3779B97F4A7C15ull) ^ (p.last_byte * 0xC2B2AE3D27D4EB4Full);
+        (first_byte * 0x9E3779B97F4A7C15ull) ^ (last_byte * 0xC2B2AE3D27D4EB4Full);
     return static_cast<std::size_t>(h ^ (h >> 31)) & mask;
 }
 
 }  // namespace
 
-void SameReadings::move_once(std::vector<std::vector<TextPiece>>& pieces,
-                             std::vector<TextPiece>& out) {
+void SameReadings::move_once(std::span<std::vector<TextPiece>* const> lists, std::uint64_t from,
+                             std::uint64_t to, std::vector<TextPiece>& out, bool once) {
+    const auto begins_before = [](std::uint64_t at) {
+        return [at](const TextPiece& p) { return p.first_byte < at; };
+    };
     std::size_t count = 0;
-    for (const std::vector<TextPiece>& from : pieces) count += from.size();
-    const std::size_t size = std::bit_ceil(2 * count + 1);
-    slots_.assign(size, 0);
+    for (std::vector<TextPiece>* list : lists)
+        count += static_cast<std::size_t>(
+            std::partition_point(list->begin(), list->end(), begins_before(to)) -
+            std::partition_point(list->begin(), list->end(), begins_before(from)));
+    const std::size_t size = std::bit_ceil(2 * count + 2);
+    slots_.assign(size, Slot{});
     const std::size_t mask = size - 1;
-    for (std::vector<TextPiece>& from : pieces) {
-        for (TextPiece& p : from) {
-            if (!weighed_alike_in_any_encoding(p)) {
+    for (std::vector<TextPiece>* list : lists) {
+        const auto end = std::partition_point(list->begin(), list->end(), begins_before(to));
+        for (auto it = std::partition_point(list->begin(), end, begins_before(from)); it != end;
+             ++it) {
+            TextPiece& p = *it;
+            if (!p.shareable || !once) {
                 out.push_back(std::move(p));
                 continue;
             }
-            std::size_t slot = slot_of(p, mask);
-            while (slots_[slot] != 0 && !same_reading(out[slots_[slot] - 1], p))
-                slot = (slot + 1) & mask;
-            if (slots_[slot] != 0) {
-                out[slots_[slot] - 1].also.push_back(p.encoding);
+            std::size_t slot = slot_of(p.first_byte, p.last_byte, mask);
+            for (; slots_[slot].index != SIZE_MAX; slot = (slot + 1) & mask) {
+                const Slot& s = slots_[slot];
+                if (s.first_byte == p.first_byte && s.last_byte == p.last_byte &&
+                    same_reading(out[s.index], p))
+                    break;
+            }
+            if (slots_[slot].index != SIZE_MAX) {
+                out[slots_[slot].index].also.push_back(p.encoding);
+                std::u16string().swap(p.text);
                 continue;
             }
+            slots_[slot] = Slot{p.first_byte, p.last_byte, out.size()};
             out.push_back(std::move(p));
-            slots_[slot] = static_cast<std::uint32_t>(out.size());
         }
-        from.clear();
     }
 }
 

@@ -1,10 +1,12 @@
 // Most code pages read ASCII alike: every string of ASCII text comes from a
 // hundred decoders as the same piece, and a string table of an executable
-// makes millions of them. Identical pieces that the arbiter weighs alike
-// in any encoding go to it as one, the other encodings that read it listed
-// in its `also`.
+// makes millions of them. Identical pieces that the arbiter weighs alike in
+// any encoding (TextPiece::shareable) go to it as one, the other encodings
+// that read it listed in its `also`.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "text/text_piece.h"
@@ -13,14 +15,21 @@ namespace velmorat::text {
 
 class SameReadings {
   public:
-    // Moves every decoder's pieces (`pieces`, one list per decoder, in the
-    // decoders' order) to the end of `out`, in that order, each piece that
-    // an earlier decoder's reads alike (weighed_alike_in_any_encoding()) as
-    // its encoding in that one's `also`.
-    void move_once(std::vector<std::vector<TextPiece>>& pieces, std::vector<TextPiece>& out);
+    // `lists`: pieces of decoders in byte order, a list per decoder, in the
+    // decoders' order. Moves those that begin in [from, to) to the end of
+    // `out`, but a shareable one that one before it reads alike: its
+    // encoding goes to that one's `also` instead, and its text is freed.
+    // Calls for ranges that do not overlap may run at once. `once` false:
+    // every piece is moved as it is.
+    void move_once(std::span<std::vector<TextPiece>* const> lists, std::uint64_t from,
+                   std::uint64_t to, std::vector<TextPiece>& out, bool once = true);
 
   private:
-    std::vector<std::uint32_t> slots_;  // 1 + an index into `out`; 0: empty
+    struct Slot {
+        std::uint64_t first_byte = 0, last_byte = 0;
+        std::size_t index = SIZE_MAX;  // into out; SIZE_MAX: empty
+    };
+    std::vector<Slot> slots_;
 };
 
 }  // namespace velmorat::text

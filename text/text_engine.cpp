@@ -30,6 +30,8 @@ constexpr std::size_t SLICE = 1024;
 constexpr std::size_t TASKS_PER_THREAD = 4;
 // What --best decides of a batch is spread in about as many groups a thread.
 constexpr std::size_t GROUPS_PER_THREAD = 4;
+// The pieces of a batch are gathered in about as many byte ranges a thread.
+constexpr std::size_t GATHER_RANGES_PER_THREAD = 2;
 
 void feed_task(const std::vector<std::size_t>& task, std::vector<TextDecoder>& decoders,
                std::vector<PieceCollector>& collectors, const std::uint8_t* bytes, std::size_t n,
@@ -54,9 +56,11 @@ struct TextEngine::State {
     std::unique_ptr<WorkerPool> pool;
     InputBatch batch{BATCH};
     Arbiter arbiter;
-    SameReadings same_readings;
-    std::vector<TextPiece> to_arbiter;  // scratch of add_to_arbiter()
-    std::vector<TextPiece> ready;       // in output order
+    // In --best, the batch's pieces gathered in byte ranges on all threads,
+    // those that decoders read alike as one (same_readings.h): per range.
+    std::vector<SameReadings> same_readings;
+    std::vector<std::vector<TextPiece>> gathered;
+    std::vector<TextPiece> ready;  // in output order
     bool silent = false;
     // The pieces of the batch before, per collector, handed out while the
     // workers decode the next one; and how far that batch let them go.
@@ -189,20 +193,54 @@ void TextEngine::process_batch() {
     s.batch.clear();
     std::uint64_t frontier = end > CONTINUATION_REACH ? end - CONTINUATION_REACH : 0;
     for (const PieceCollector& c : s.collectors) frontier = std::min(frontier, c.open_run_start());
-    take_pieces(frontier);
+    take_pieces(frontier, pool);
 }
 
 // The collectors' pieces wait, in the order of the collectors, to be handed
-// out with the frontier they were found at.
-void TextEngine::take_pieces(std::uint64_t frontier) {
+// out with the frontier they were found at; in --best gathered in byte
+// ranges, each read alike by several decoders as one.
+void TextEngine::take_pieces(std::uint64_t frontier, WorkerPool& pool) {
     State& s = *state_;
-    s.handed.resize(s.collectors.size());
-    for (std::size_t d = 0; d < s.collectors.size(); ++d) {
-        s.handed[d].clear();
-        std::swap(s.handed[d], s.collectors[d].pieces());
+    if (s.options.best) {
+        gather_pieces(pool);
+        std::swap(s.handed, s.gathered);
+    } else {
+        s.handed.resize(s.collectors.size());
+        for (std::size_t d = 0; d < s.collectors.size(); ++d) {
+            s.handed[d].clear();
+            std::swap(s.handed[d], s.collectors[d].pieces());
+        }
     }
     s.handed_frontier = frontier;
     s.handing = true;
+}
+
+void TextEngine::gather_pieces(WorkerPool& pool) {
+    State& s = *state_;
+    std::vector<std::vector<TextPiece>*> lists;
+    std::uint64_t first = UINT64_MAX, last = 0;
+    for (PieceCollector& c : s.collectors) {
+        std::vector<TextPiece>& pieces = c.pieces();
+        lists.push_back(&pieces);
+        if (pieces.empty()) continue;
+        first = std::min(first, pieces.front().first_byte);
+        last = std::max(last, pieces.back().first_byte);
+    }
+    const std::size_t ranges = first > last ? 0 : GATHER_RANGES_PER_THREAD * pool.size();
+    s.same_readings.resize(std::max(ranges, s.same_readings.size()));
+    s.gathered.resize(ranges);
+    const std::uint64_t span = ranges == 0 ? 0 : last - first + 1;
+    const auto bound = [&](std::size_t k) {
+        return k == ranges
+                   ? last + 1
+                   : first + static_cast<std::uint64_t>(static_cast<double>(span) * k / ranges);
+    };
+    pool.run(ranges, [&](std::size_t k) {
+        s.gathered[k].clear();
+        s.same_readings[k].move_once(lists, bound(k), bound(k + 1), s.gathered[k],
+                                     s.options.one_piece_per_reading);
+    });
+    for (std::vector<TextPiece>* list : lists) list->clear();
 }
 
 // --best: the handed pieces go to the arbiter, which plans their decision
@@ -227,10 +265,10 @@ void TextEngine::decide_planned() {
 
 void TextEngine::add_to_arbiter(std::vector<std::vector<TextPiece>>& pieces) {
     State& s = *state_;
-    s.to_arbiter.clear();
-    s.same_readings.move_once(pieces, s.to_arbiter);
-    for (TextPiece& p : s.to_arbiter) s.arbiter.add(std::move(p));
-    s.to_arbiter.clear();
+    for (std::vector<TextPiece>& from : pieces) {
+        for (TextPiece& p : from) s.arbiter.add(std::move(p));
+        from.clear();
+    }
 }
 
 void TextEngine::write_ready() {
@@ -278,7 +316,7 @@ void TextEngine::finish() {
         s.decoders[d].decoder->finish(s.collectors[d]);
         s.collectors[d].end_run();
     }
-    take_pieces(UINT64_MAX);
+    take_pieces(UINT64_MAX, s.workers(false));
     hand_out_handed();
 }
 

@@ -15,6 +15,10 @@
 #include "text/text_options.h"
 #include "text/text_piece.h"
 
+namespace velmorat {
+class WorkerPool;
+}
+
 namespace velmorat::text {
 
 class TextEngine final : public ScanEngine {
@@ -49,7 +53,8 @@ class TextEngine final : public ScanEngine {
     TextEngine(const std::vector<int>& records, const TextOptions& options, BlockSink* blocks,
                FileRunSink* files, unsigned threads);
     void process_batch();
-    void take_pieces(std::uint64_t frontier);
+    void take_pieces(std::uint64_t frontier, WorkerPool& pool);
+    void gather_pieces(WorkerPool& pool);
     void hand_out_handed();
     void hand_out(std::vector<std::vector<TextPiece>>& pieces, std::uint64_t frontier);
     void plan_handed(std::size_t threads);

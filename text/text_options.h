@@ -11,6 +11,10 @@ constexpr std::size_t TEXT_MIN_LENGTH = 4;
 struct TextOptions {
     bool best = false;  // one string per byte range
     std::size_t min_length = TEXT_MIN_LENGTH;
+    // With best, the pieces that several decoders read alike go to the
+    // arbiter as one (same_readings.h); off, each decoder's on its own, which
+    // decides the same (for the tests that show it).
+    bool one_piece_per_reading = true;
 };
 
 }  // namespace velmorat::text

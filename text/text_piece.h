@@ -20,6 +20,9 @@ struct TextPiece {
     std::vector<int> also;  // other encodings that read the same bytes as the same text
     bool weak = false;      // judged below the keeping score: kept only beside strings read alike
     int language = -1;      // the letter model's language for the text (letter_fit), -1: none
+    // Weighed by the arbiter alike in any encoding that reads it so: the same
+    // piece of several decoders may go to it as one (same_readings.h).
+    bool shareable = false;
 };
 
 inline void add_piece(StateDigest& digest, const TextPiece& p) {
@@ -34,6 +37,7 @@ inline void add_piece(StateDigest& digest, const TextPiece& p) {
     for (const int e : p.also) digest.add(static_cast<std::uint64_t>(e));
     digest.add(p.weak);
     digest.add(static_cast<std::uint64_t>(p.language));
+    digest.add(p.shareable);
 }
 
 }  // namespace velmorat::text

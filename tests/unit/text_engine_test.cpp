@@ -512,3 +512,58 @@ TEST(TextEngine, BestOnManyThreadsReadsStringsAsTheStringsBesideThem) {
 
 }  // namespace
 }  // namespace velmorat::text
+
+namespace velmorat::text {
+namespace {
+
+// --best takes the pieces that many decoders read alike as one: a string
+// table of ASCII among strings of single pages decides as each decoder's
+// pieces on their own do. (Short ASCII entries are weak, kept where the
+// strings beside vouch for their pages; ASCII strings are named after the
+// pages of the strings beside them; where a control character ends an entry,
+// the runs of the pages that read it go on, and their pieces of the entry
+// come later, in another batch where the run crosses its end.)
+TEST(TextEngine, BestDecidesOnePieceOfManyReadersAsTheirOwnPieces) {
+    const std::string zeros(2, '\0');
+    const char* const table[] = {"ls",   "-a",     "--all",  "README.md",    "Usage: ls [FILE]...",
+                                 "sort", "%s: %s", "x86_64", "no such file", "GLIBC_2.34"};
+    const std::string cyrillic =  // windows-1251
+        "\xd1\xfa\xe5\xf8\xfc \xe6\xe5 \xe5\xf9\xb8 \xfd\xf2\xe8\xf5 \xec\xff\xe3\xea\xe8\xf5";
+    const std::string greek =  // windows-1253
+        "\xc4\xe5\xed \xde\xf4\xe1\xed \xe4\xf5\xed\xe1\xf4\xfc \xf4\xef "
+        "\xdc\xed\xef\xe9\xe3\xec\xe1";
+    const auto entries = [&](const std::string& end) {
+        std::string out;
+        for (const char* entry : table) out += end + entry;
+        return out;
+    };
+    std::string input;
+    for (std::uint32_t seed = 0; input.size() < 3 * TextEngine::BATCH; ++seed) {
+        // The entries ended by control characters across every batch end.
+        const std::size_t batch_end =
+            (input.size() + LEAD_IN) / TextEngine::BATCH * TextEngine::BATCH + TextEngine::BATCH -
+            LEAD_IN;
+        if (batch_end - input.size() < 1000) {
+            input += random_bytes(batch_end - input.size() - 40, seed) + entries("\x01") + zeros;
+            continue;
+        }
+        input += random_bytes(200 + seed * 37 % 400, seed) + entries(zeros) + entries("\x1b");
+        // A weak entry between strings of two pages vouches for those only.
+        input += zeros + cyrillic + zeros + "x86_64" + zeros + greek + zeros + "Hello, " +
+                 (seed % 3 == 0 ? "world" : "wide world") + zeros;
+        input += "Grüße aus Köln" + zeros + "\xC8\x85\x93\x93\x96" + zeros;
+    }
+    TextOptions each{true};
+    each.one_piece_per_reading = false;
+    const unsigned many = 3 * std::max(2u, std::thread::hardware_concurrency());
+    for (const unsigned threads : {1u, many}) {
+        const std::string own = text_output(input, each, all_records(), 1 << 17, threads);
+        EXPECT_NE(own.find("\"also\":[\"IBM437\""), std::string::npos);
+        // (Not EXPECT_EQ: the outputs are a megabyte.)
+        EXPECT_TRUE(text_output(input, TextOptions{true}, all_records(), 1 << 17, threads) == own)
+            << threads << " threads";
+    }
+}
+
+}  // namespace
+}  // namespace velmorat::text
