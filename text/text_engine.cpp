@@ -215,25 +215,29 @@ void TextEngine::take_pieces(std::uint64_t frontier, WorkerPool& pool) {
     s.handing = true;
 }
 
+// The ranges hold about as many pieces each: their bounds are taken from
+// the decoder with most pieces (most pieces are read alike by many).
 void TextEngine::gather_pieces(WorkerPool& pool) {
     State& s = *state_;
     std::vector<std::vector<TextPiece>*> lists;
     std::uint64_t first = UINT64_MAX, last = 0;
+    const std::vector<TextPiece>* most = nullptr;
     for (PieceCollector& c : s.collectors) {
         std::vector<TextPiece>& pieces = c.pieces();
         lists.push_back(&pieces);
         if (pieces.empty()) continue;
         first = std::min(first, pieces.front().first_byte);
         last = std::max(last, pieces.back().first_byte);
+        if (!most || pieces.size() > most->size()) most = &pieces;
     }
-    const std::size_t ranges = first > last ? 0 : GATHER_RANGES_PER_THREAD * pool.size();
+    const std::size_t ranges =
+        most ? std::min(GATHER_RANGES_PER_THREAD * pool.size(), most->size()) : 0;
     s.same_readings.resize(std::max(ranges, s.same_readings.size()));
     s.gathered.resize(ranges);
-    const std::uint64_t span = ranges == 0 ? 0 : last - first + 1;
     const auto bound = [&](std::size_t k) {
-        return k == ranges
-                   ? last + 1
-                   : first + static_cast<std::uint64_t>(static_cast<double>(span) * k / ranges);
+        if (k == 0) return first;
+        if (k == ranges) return last + 1;
+        return (*most)[k * most->size() / ranges].first_byte;
     };
     pool.run(ranges, [&](std::size_t k) {
         s.gathered[k].clear();
@@ -243,8 +247,6 @@ void TextEngine::gather_pieces(WorkerPool& pool) {
     for (std::vector<TextPiece>* list : lists) list->clear();
 }
 
-// --best: the handed pieces go to the arbiter, which plans their decision
-// in groups (about GROUPS_PER_THREAD a thread).
 void TextEngine::plan_handed(std::size_t threads) {
     State& s = *state_;
     if (!s.handing) return;
