@@ -410,8 +410,17 @@ void Arbiter::plan(std::uint64_t frontier, std::size_t most) {
     p.afters.clear();
     p.group_count = 0;
     p.ready = true;
-    if (waiting_.empty()) return;
-    std::sort(waiting_.begin(), waiting_.end(), before_in_bytes);
+    if (waiting_.empty()) {
+        sorted_ = 0;
+        return;
+    }
+    // What waited from the plan before is in order, and what came since
+    // most often too (gathered in order in byte ranges).
+    const auto tail = waiting_.begin() + static_cast<std::ptrdiff_t>(sorted_);
+    if (!std::is_sorted(tail, waiting_.end(), before_in_bytes))
+        std::sort(tail, waiting_.end(), before_in_bytes);
+    std::inplace_merge(waiting_.begin(), tail, waiting_.end(), before_in_bytes);
+    sorted_ = waiting_.size();
     // Stretches of pieces chained by overlaps; one is decided when it ends
     // before the frontier and what follows it is known as far as it leans on.
     std::vector<std::size_t>& starts = p.starts;
@@ -473,6 +482,7 @@ void Arbiter::plan(std::uint64_t frontier, std::size_t most) {
         std::make_move_iterator(p.pieces.begin() + static_cast<std::ptrdiff_t>(decided)),
         std::make_move_iterator(p.pieces.end()));
     p.pieces.resize(decided);
+    sorted_ = waiting_.size();
 }
 
 std::size_t Arbiter::begin_deciding() {

@@ -109,6 +109,7 @@ class Arbiter {
 
     std::vector<int> decoder_of_;
     std::vector<TextPiece> waiting_;
+    std::size_t sorted_ = 0;  // the first of waiting_ that are in byte order
     Beside before_;
     // One plan is decided while the next one is made.
     Plan plans_[2];

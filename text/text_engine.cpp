@@ -243,6 +243,12 @@ void TextEngine::gather_pieces(WorkerPool& pool) {
         s.gathered[k].clear();
         s.same_readings[k].move_once(lists, bound(k), bound(k + 1), s.gathered[k],
                                      s.options.one_piece_per_reading);
+        // (In byte order, as the arbiter takes them.)
+        std::sort(s.gathered[k].begin(), s.gathered[k].end(),
+                  [](const TextPiece& a, const TextPiece& b) {
+                      return a.first_byte != b.first_byte ? a.first_byte < b.first_byte
+                                                          : a.decoder < b.decoder;
+                  });
     });
     for (std::vector<TextPiece>* list : lists) list->clear();
 }
