@@ -5,6 +5,7 @@
 #include "engine/encoding_names.h"
 #include "tables/catalogue.h"
 #include "text/arbiter.h"
+#include "text/char_info.h"
 
 namespace velmorat::text {
 namespace {
@@ -75,6 +76,23 @@ std::u16string short_name(int encoding) {
     return std::u16string(name.substr(0, name.find(u',')));
 }
 
+// Where the next window of a full one begins: at the breaking character
+// before the stretch of the first piece that reaches past `keep_end`, so
+// that the stretch is judged whole there, as it stands in the run; at
+// `keep_end` where no such character is within WINDOW_OVERLAP before it.
+std::size_t next_window(const char32_t* chars, const std::vector<JudgedPiece>& judged,
+                        std::size_t keep_end) {
+    const auto crossing = std::find_if(judged.begin(), judged.end(),
+                                       [&](const JudgedPiece& p) { return p.end > keep_end; });
+    if (crossing == judged.end()) return keep_end;
+    const std::uint8_t* sights = bmp_sights();
+    for (std::size_t j = crossing->begin; j-- > keep_end - WINDOW_OVERLAP;) {
+        const char32_t c = chars[j];
+        if ((c < 0x10000 ? sights[c] : char_sight(c)) & SIGHT_BREAKING) return j;
+    }
+    return keep_end;
+}
+
 }  // namespace
 
 PieceCollector::PieceCollector(int encoding, int decoder, std::size_t min_length, double floor)
@@ -117,12 +135,11 @@ void PieceCollector::take(const DecodedChar* chars, std::size_t count) {
         ++held;
         if (held == JUDGE_WINDOW) {
             held_ = held;
-            judge(JUDGE_WINDOW - WINDOW_OVERLAP);
-            const std::size_t from = JUDGE_WINDOW - WINDOW_OVERLAP;
+            const std::size_t from = judge(JUDGE_WINDOW - WINDOW_OVERLAP);
             front_first_ = last_bytes[from - 1] + 1;
             std::copy(code_points + from, code_points + held, code_points);
             std::copy(last_bytes + from, last_bytes + held, last_bytes);
-            held = WINDOW_OVERLAP;
+            held -= from;
         }
     }
     held_ = held;
@@ -159,11 +176,10 @@ void PieceCollector::take_mapped(const std::uint8_t* bytes, std::size_t n, std::
             ++held;
             if (held == JUDGE_WINDOW) {
                 held_ = held;
-                judge(JUDGE_WINDOW - WINDOW_OVERLAP);
-                const std::size_t keep = JUDGE_WINDOW - WINDOW_OVERLAP;
-                front_first_ += keep;
-                std::copy(code_points + keep, code_points + held, code_points);
-                held = WINDOW_OVERLAP;
+                const std::size_t from = judge(JUDGE_WINDOW - WINDOW_OVERLAP);
+                front_first_ += from;
+                std::copy(code_points + from, code_points + held, code_points);
+                held -= from;
             }
         }
         held_ = held;
@@ -179,14 +195,14 @@ void PieceCollector::end_run() {
     held_ = 0;
 }
 
-void PieceCollector::judge(std::size_t keep_end) {
+std::size_t PieceCollector::judge(std::size_t keep_end) {
     judged_.clear();
     const char32_t* chars = chars_.data();
     judge_run(std::u32string_view(chars, held_), min_length_, judged_, floor_, recall_);
+    const std::size_t next = keep_end < held_ ? next_window(chars, judged_, keep_end) : keep_end;
     for (const JudgedPiece& p : judged_) {
-        // A piece that reaches into the overlap is judged again, whole, with
-        // the next window.
-        if (p.end > keep_end) continue;
+        // A piece that reaches into the next window is judged again there.
+        if (p.end > next) continue;
         double score = p.score;
         if (writes_ && p.language >= 0 && !writes_->test(static_cast<std::size_t>(p.language)) &&
             beyond_ascii(chars, p.begin, p.end))
@@ -205,6 +221,7 @@ void PieceCollector::judge(std::size_t keep_end) {
         piece.shareable = weighed_alike_in_any_encoding(piece);
         pieces_.push_back(std::move(piece));
     }
+    return next;
 }
 
 }  // namespace velmorat::text

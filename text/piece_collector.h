@@ -19,8 +19,8 @@ namespace velmorat::text {
 // file that one code page reads as one endless run (random bytes) needs no
 // more memory than that.
 constexpr std::size_t JUDGE_WINDOW = 1 << 16;
-// Characters a full window hands on to the next, so that a string that
-// crosses the window's end is judged whole up to this length.
+// Characters a full window hands on to the next, at least, so that a string
+// that crosses the window's end is judged whole up to this length.
 constexpr std::size_t WINDOW_OVERLAP = 4096;
 
 class PieceCollector final : public CharOut {
@@ -62,9 +62,10 @@ class PieceCollector final : public CharOut {
     }
 
   private:
-    // Judges the open run's characters and keeps the pieces ending before
-    // `keep_end`.
-    void judge(std::size_t keep_end);
+    // Judges the open run's characters and keeps the pieces that end before
+    // the next window of a full one begins, at `keep_end` or a little before
+    // it; returns where.
+    std::size_t judge(std::size_t keep_end);
     // Where the open run's character i begins: right after the one before.
     std::uint64_t first_byte(std::size_t i) const {
         return i == 0 ? front_first_ : last_byte(i - 1) + 1;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -105,6 +106,31 @@ TEST(PieceCollector, MappedBytesKeepWhatTheirCharactersKeep) {
         ASSERT_EQ(mapped.pieces.size(), chars.pieces.size());
         for (std::size_t i = 0; i < chars.pieces.size(); ++i)
             EXPECT_TRUE(same(mapped.pieces[i], chars.pieces[i])) << "piece " << i;
+    }
+}
+
+// A run longer than a judged window: a sentence across the point where the
+// next window begins is judged whole in it, not from that point on.
+TEST(PieceCollector, AStringAcrossAWindowsEndIsKeptWhole) {
+    const std::string sentence = "The quick brown fox jumps over the lazy dog.";
+    const std::size_t window_end = JUDGE_WINDOW - WINDOW_OVERLAP;
+    for (const std::size_t before_end :
+         {std::size_t{1}, sentence.size() / 2, sentence.size() - 1}) {
+        // Letters that windows-1252 reads without a gap, and a control
+        // character it reads (DEL, which breaks a stretch but not the run) on
+        // each side of the sentence.
+        std::string bytes(window_end - before_end - 1, '\xe9');
+        bytes += '\x7f' + sentence + '\x7f';
+        bytes += std::string(JUDGE_WINDOW, '\xe9');
+        for (const bool mapped : {true, false}) {
+            SCOPED_TRACE(std::to_string(before_end) + (mapped ? " mapped" : " with positions"));
+            const Kept kept = collect(bytes, 4096, 0, mapped);
+            const auto whole = [&](const TextPiece& p) {
+                return p.text == std::u16string(sentence.begin(), sentence.end()) &&
+                       p.first_byte == window_end - before_end;
+            };
+            EXPECT_TRUE(std::any_of(kept.pieces.begin(), kept.pieces.end(), whole));
+        }
     }
 }
 
