@@ -275,7 +275,9 @@ void TextEngine::add_to_arbiter(std::vector<std::vector<TextPiece>>& pieces) {
     State& s = *state_;
     for (std::vector<TextPiece>& from : pieces) {
         for (TextPiece& p : from) s.arbiter.add(std::move(p));
-        from.clear();
+        // (Freed: the ranges are gathered anew, and the collectors hold
+        // the room of the most a batch of theirs made.)
+        std::vector<TextPiece>().swap(from);
     }
 }
 
