@@ -25,11 +25,15 @@ void SameReadings::move_once(std::span<std::vector<TextPiece>* const> lists, std
         return [at](const TextPiece& p) { return p.first_byte < at; };
     };
     std::size_t count = 0;
-    for (std::vector<TextPiece>* list : lists)
+    for (std::vector<TextPiece>* list : lists) {
+        const auto end = std::partition_point(list->begin(), list->end(), begins_before(to));
         count += static_cast<std::size_t>(
-            std::partition_point(list->begin(), list->end(), begins_before(to)) -
-            std::partition_point(list->begin(), list->end(), begins_before(from)));
+            std::count_if(std::partition_point(list->begin(), end, begins_before(from)), end,
+                          [](const TextPiece& p) { return p.shareable; }));
+    }
     const std::size_t size = std::bit_ceil(2 * count + 2);
+    // (No more room kept than this batch's range needs.)
+    if (slots_.capacity() > 2 * size) std::vector<Slot>().swap(slots_);
     slots_.assign(size, Slot{});
     const std::size_t mask = size - 1;
     for (std::vector<TextPiece>* list : lists) {
