@@ -177,11 +177,11 @@ bool supported(const TextPiece& p, const Neighbour& before, const Neighbour& aft
     return supported_in(p.encoding, p, before, after);
 }
 
-// A piece that several encodings read alike (the others in `also`, before the
-// decision) is named as the first of them would be on its own: the one that
-// more strings beside read in, then the one most files are written in, then
-// the first decoder's (`also` is in no order); a weak one only among those the strings beside vouch
-// for. False where they vouch for none.
+// A piece that several encodings read alike (the others in `also`, in no
+// order, before the decision) is named as the first of them would be on its
+// own: the one that more strings beside read in, then the one most files are
+// written in, then the first decoder's; a weak one only among those the
+// strings beside vouch for. False where they vouch for none.
 template <class NeighboursOf>
 bool name_reader(TextPiece& p, const NeighboursOf& neighbours_of, const Neighbour& before,
                  const Neighbour& after, std::span<const int> decoder_of) {

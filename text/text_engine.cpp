@@ -253,6 +253,8 @@ void TextEngine::gather_pieces(WorkerPool& pool) {
     for (std::vector<TextPiece>* list : lists) list->clear();
 }
 
+// --best: the handed pieces go to the arbiter, which plans their decision
+// in groups (about GROUPS_PER_THREAD a thread).
 void TextEngine::plan_handed(std::size_t threads) {
     State& s = *state_;
     if (!s.handing) return;
