@@ -112,12 +112,6 @@ int naming_rank(int encoding) {
     return static_cast<int>(std::size(PREFERRED));
 }
 
-// (An object, not a function: the sorts inline it.)
-constexpr auto before_in_bytes = [](const TextPiece& a, const TextPiece& b) {
-    if (a.first_byte != b.first_byte) return a.first_byte < b.first_byte;
-    return a.decoder < b.decoder;
-};
-
 // Whether `n` ends or begins within reach of the bytes [first, last].
 bool beside(const Neighbour& n, std::uint64_t first, std::uint64_t last) {
     if (n.encodings.none()) return false;
@@ -384,7 +378,7 @@ void choose_best(std::span<TextPiece> pieces, std::vector<TextPiece>& out, Besid
         }
         out.push_back(std::move(winner));
     }
-    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first_out), out.end(), before_in_bytes);
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first_out), out.end(), in_byte_order);
     for (auto it = out.begin() + static_cast<std::ptrdiff_t>(first_out); it != out.end(); ++it) {
         std::sort(it->also.begin(), it->also.end());
         // (A weak piece kept for its neighbours vouches for none.)
@@ -417,9 +411,9 @@ void Arbiter::plan(std::uint64_t frontier, std::size_t most) {
     // What waited from the plan before is in order, and what came since
     // most often too (gathered in order in byte ranges).
     const auto tail = waiting_.begin() + static_cast<std::ptrdiff_t>(sorted_);
-    if (!std::is_sorted(tail, waiting_.end(), before_in_bytes))
-        std::sort(tail, waiting_.end(), before_in_bytes);
-    std::inplace_merge(waiting_.begin(), tail, waiting_.end(), before_in_bytes);
+    if (!std::is_sorted(tail, waiting_.end(), in_byte_order))
+        std::sort(tail, waiting_.end(), in_byte_order);
+    std::inplace_merge(waiting_.begin(), tail, waiting_.end(), in_byte_order);
     sorted_ = waiting_.size();
     // Stretches of pieces chained by overlaps; one is decided when it ends
     // before the frontier and what follows it is known as far as it leans on.

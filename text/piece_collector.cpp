@@ -85,11 +85,8 @@ std::size_t next_window(const char32_t* chars, const std::vector<JudgedPiece>& j
     const auto crossing = std::find_if(judged.begin(), judged.end(),
                                        [&](const JudgedPiece& p) { return p.end > keep_end; });
     if (crossing == judged.end()) return keep_end;
-    const std::uint8_t* sights = bmp_sights();
-    for (std::size_t j = crossing->begin; j-- > keep_end - WINDOW_OVERLAP;) {
-        const char32_t c = chars[j];
-        if ((c < 0x10000 ? sights[c] : char_sight(c)) & SIGHT_BREAKING) return j;
-    }
+    for (std::size_t j = crossing->begin; j-- > keep_end - WINDOW_OVERLAP;)
+        if (char_sight(chars[j]) & SIGHT_BREAKING) return j;
     return keep_end;
 }
 

@@ -244,11 +244,7 @@ void TextEngine::gather_pieces(WorkerPool& pool) {
         s.same_readings[k].move_once(lists, bound(k), bound(k + 1), s.gathered[k],
                                      s.options.one_piece_per_reading);
         // (In byte order, as the arbiter takes them.)
-        std::sort(s.gathered[k].begin(), s.gathered[k].end(),
-                  [](const TextPiece& a, const TextPiece& b) {
-                      return a.first_byte != b.first_byte ? a.first_byte < b.first_byte
-                                                          : a.decoder < b.decoder;
-                  });
+        std::sort(s.gathered[k].begin(), s.gathered[k].end(), in_byte_order);
     });
     for (std::vector<TextPiece>* list : lists) list->clear();
 }
@@ -311,11 +307,7 @@ void TextEngine::hand_out(std::vector<std::vector<TextPiece>>& pieces, std::uint
             for (TextPiece& p : from) s.ready.push_back(std::move(p));
             from.clear();
         }
-        std::stable_sort(s.ready.begin(), s.ready.end(),
-                         [](const TextPiece& a, const TextPiece& b) {
-                             return a.first_byte != b.first_byte ? a.first_byte < b.first_byte
-                                                                 : a.decoder < b.decoder;
-                         });
+        std::stable_sort(s.ready.begin(), s.ready.end(), in_byte_order);
     }
     write_ready();
 }

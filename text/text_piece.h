@@ -25,6 +25,12 @@ struct TextPiece {
     bool shareable = false;
 };
 
+// The order of pieces in the output and in the arbiter: by first byte, then
+// by decoder. (An object, not a function: the sorts inline it.)
+constexpr auto in_byte_order = [](const TextPiece& a, const TextPiece& b) {
+    return a.first_byte != b.first_byte ? a.first_byte < b.first_byte : a.decoder < b.decoder;
+};
+
 inline void add_piece(StateDigest& digest, const TextPiece& p) {
     digest.add(static_cast<std::uint64_t>(p.encoding));
     digest.add(static_cast<std::uint64_t>(p.decoder));

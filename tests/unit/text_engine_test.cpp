@@ -510,12 +510,6 @@ TEST(TextEngine, BestOnManyThreadsReadsStringsAsTheStringsBesideThem) {
         EXPECT_EQ(text_output(input, TextOptions{true}, all_records(), 40000, many), one);
 }
 
-}  // namespace
-}  // namespace velmorat::text
-
-namespace velmorat::text {
-namespace {
-
 // --best takes the pieces that many decoders read alike as one: a string
 // table of ASCII among strings of single pages decides as each decoder's
 // pieces on their own do. (Short ASCII entries are weak, kept where the
