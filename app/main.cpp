@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv) {
     using namespace velmorat;
+    platform::report_crashes();
     apply_dispatch_setting();
     platform::raise_open_file_limit();
     platform::exit_process(run_program(platform::command_line(argc, argv),

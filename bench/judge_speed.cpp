@@ -42,11 +42,13 @@ int main(int argc, char** argv) {
         runs.push_back(std::move(run));
     }
     std::vector<velmorat::text::JudgedPiece> pieces;
+    velmorat::text::JudgeRoom room;
     std::size_t kept = 0;
     const auto start = std::chrono::steady_clock::now();
     for (const std::u32string& run : runs) {
         pieces.clear();
-        velmorat::text::judge_run(run, 6, pieces);
+        velmorat::text::judge_run(run, 6, pieces, velmorat::text::KEEP_SCORE,
+                                  velmorat::text::Recall::ascii, room);
         kept += pieces.size();
     }
     const double seconds =

@@ -5,7 +5,7 @@
 namespace velmorat {
 
 struct WorkerPool::Job {
-    const std::function<void(std::size_t)>* task;
+    const WorkerPool::WorkerTask* task;
     std::size_t count;
     alignas(64) std::atomic<std::size_t> next{0};
     alignas(64) std::atomic<std::size_t> finished{0};
@@ -54,17 +54,17 @@ void WorkerPool::wake_sleepers() {
     wake_.notify_all();
 }
 
-void WorkerPool::take_tasks(Job& job) {
+void WorkerPool::take_tasks(Job& job, std::size_t worker) {
     std::size_t done = 0;
     for (std::size_t i = job.next.fetch_add(1); i < job.count; i = job.next.fetch_add(1)) {
-        (*job.task)(i);
+        (*job.task)(i, worker);
         ++done;
     }
     if (done != 0 && job.finished.fetch_add(done) + done == job.count) wake_sleepers();
 }
 
 WorkerPool::WorkerPool(unsigned threads) {
-    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work_loop(); });
+    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this, i] { work_loop(i + 1); });
 }
 
 WorkerPool::~WorkerPool() {
@@ -74,7 +74,7 @@ WorkerPool::~WorkerPool() {
     for (auto& t : threads_) t.join();
 }
 
-void WorkerPool::work_loop() {
+void WorkerPool::work_loop(std::size_t worker) {
     std::uint32_t seen = 0;
     for (;;) {
         sleep_until([&] { return epoch_.load() != seen; });
@@ -83,7 +83,7 @@ void WorkerPool::work_loop() {
         // Counted before job_ is read: the caller clears job_ and then waits
         // for this count, so a job seen here outlives its use.
         inside_.fetch_add(1);
-        if (Job* job = job_.load()) take_tasks(*job);
+        if (Job* job = job_.load()) take_tasks(*job, worker);
         if (inside_.fetch_sub(1) == 1) wake_sleepers();
     }
 }
@@ -94,6 +94,12 @@ void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& 
 
 void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& task,
                      const std::function<void()>& meanwhile) {
+    run_on_workers(
+        count, [&](std::size_t i, std::size_t) { task(i); }, meanwhile);
+}
+
+void WorkerPool::run_on_workers(std::size_t count, const WorkerTask& task,
+                                const std::function<void()>& meanwhile) {
     if (count == 0) {
         meanwhile();
         return;
@@ -101,7 +107,7 @@ void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& 
     Job job{&task, count};
     if (threads_.empty() || count == 1) {
         meanwhile();
-        take_tasks(job);
+        take_tasks(job, 0);
         return;
     }
     job_.store(&job);
@@ -115,7 +121,7 @@ void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& 
     } catch (...) {
         failure = std::current_exception();
     }
-    take_tasks(job);
+    take_tasks(job, 0);
     sleep_until([&] { return job.finished.load() == count; });
     job_.store(nullptr);
     sleep_until([&] { return inside_.load() == 0; });

@@ -36,12 +36,20 @@ class WorkerPool {
     // on the tasks: work of its own that overlaps the job.
     void run(std::size_t count, const std::function<void(std::size_t)>& task,
              const std::function<void()>& meanwhile);
+    // The same, each task told which thread runs it: 0 for the caller, 1 to
+    // size() - 1 for the workers. Per-thread room is kept by index by the
+    // pool's user, not in thread-local storage: where that is emulated
+    // (MinGW) a thread-local object's destructor runs after its storage was
+    // freed at the thread's end, and damages the heap.
+    using WorkerTask = std::function<void(std::size_t task, std::size_t worker)>;
+    void run_on_workers(std::size_t count, const WorkerTask& task,
+                        const std::function<void()>& meanwhile);
 
     struct Job;
 
   private:
-    void work_loop();
-    void take_tasks(Job& job);
+    void work_loop(std::size_t worker);
+    void take_tasks(Job& job, std::size_t worker);
     // A short spin, then sleep until ready() holds; wake_sleepers() after
     // every change that a sleeper may wait for.
     template <class Ready>

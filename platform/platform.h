@@ -119,4 +119,13 @@ bool forbidden_in_file_name(char16_t c);
 
 [[noreturn]] void exit_process(int status);
 
+// From here on a fault that nothing handles (an access violation, an illegal
+// instruction) ends the process with a non-zero status, never as if it had
+// succeeded. On POSIX the signal's own end does that. On Windows the process
+// writes what faulted and where on standard error and ends with the
+// exception's code as its status, as Windows does without a debugger (under
+// Wine, whose debugger would otherwise take over, the parent sees its low
+// byte: 5 for an access violation).
+void report_crashes();
+
 }  // namespace velmorat::platform

@@ -86,6 +86,56 @@ for options in -qds0 -qps0 -qdm0; do
   for input in sample.bin program.bin; do compare "$options" "$input"; done
 done
 
+# Real PE files, every mode on the default threads and on three threads a
+# core, RUNS times each: every run's output the same as the native build's
+# (which gives the same bytes every time), no crash. The text mode makes and
+# frees a string for every piece on every worker: this is where threads'
+# ends and allocation on many threads show.
+runs=${WINDOWS_PE_RUNS:-10}
+pe_dir=$(dirname "$(dpkg -L libwine 2>/dev/null | grep '/x86_64-windows/notepad.exe$' | head -n 1)")
+[ -f "$pe_dir/notepad.exe" ] || pe_dir=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
+many=$((3 * $(nproc)))
+# The digest of a run's standard output, its exit status and the digest of
+# its standard error, on one line.
+run_digest() {  # program... (in $scratch)
+  local status=0 out
+  out=$(cd "$scratch" && { "$@" 2>"$scratch/run.err" || echo $? >"$scratch/run.status"; } | md5sum)
+  [ -f "$scratch/run.status" ] && status=$(cat "$scratch/run.status")
+  rm -f "$scratch/run.status"
+  echo "${out%% *} status $status stderr $(md5sum <"$scratch/run.err" | cut -c1-32)"
+}
+echo "== real PE files, $runs runs each, default threads and --threads=$many"
+for pe in notepad.exe comdlg32.dll; do
+  if [ ! -f "$pe_dir/$pe" ]; then
+    echo "FAILED: $pe_dir/$pe not found (the wine64 package brings it)"
+    failed=1
+    continue
+  fi
+  cp "$pe_dir/$pe" "$scratch/$pe"
+  for mode in --text --best ""; do
+    for format in -qdj0 -qdsu0; do
+      for threads in "" "--threads=$many"; do
+        options=$(echo $threads $mode $format)
+        # shellcheck disable=SC2086  # the options are words
+        expected=$(run_digest "$native" $options "$pe")
+        same=0
+        for ((run = 1; run <= runs; run++)); do
+          # shellcheck disable=SC2086
+          got=$(run_digest "$wine" "$exe" $options "$pe")
+          if [ "$got" = "$expected" ]; then
+            same=$((same + 1))
+          else
+            echo "FAILED: run $run of $options $pe: $got, native $expected"
+            head -c 300 "$scratch/run.err"
+            failed=1
+          fi
+        done
+        echo "$same of $runs the same as native: $options $pe"
+      done
+    done
+  done
+done
+
 [ -n "$wineserver" ] && "$wineserver" -k 2>/dev/null || true
 end=$(date +%s.%N)
 awk -v s="$start" -v r="$ready" -v e="$end" \

@@ -178,8 +178,8 @@ bool supported(const TextPiece& p, const Neighbour& before, const Neighbour& aft
 // strings beside vouch for. False where they vouch for none.
 template <class NeighboursOf>
 bool name_reader(TextPiece& p, const NeighboursOf& neighbours_of, const Neighbour& before,
-                 const Neighbour& after, std::span<const int> decoder_of) {
-    thread_local std::vector<int> readers;
+                 const Neighbour& after, std::span<const int> decoder_of,
+                 std::vector<int>& readers) {
     readers.assign(1, p.encoding);
     readers.insert(readers.end(), p.also.begin(), p.also.end());
     if (p.weak) std::erase_if(readers, [&](int e) { return !supported_in(e, p, before, after); });
@@ -217,8 +217,9 @@ constexpr double STRING_COST = 5.0;
 // string's terminator with its last character and runs on into the next.)
 void heaviest_set(std::span<const TextPiece> pieces, const std::vector<double>& weights,
                   const std::vector<bool>& gone, const std::vector<std::size_t>& order,
-                  std::vector<bool>& chosen) {
-    thread_local std::vector<std::size_t> rank, by_end;
+                  std::vector<bool>& chosen, ChoiceRoom& room) {
+    std::vector<std::size_t>& rank = room.rank;
+    std::vector<std::size_t>& by_end = room.by_end;
     rank.resize(pieces.size());
     for (std::size_t k = 0; k < order.size(); ++k) rank[order[k]] = k;
     by_end.clear();
@@ -232,9 +233,9 @@ void heaviest_set(std::span<const TextPiece> pieces, const std::vector<double>& 
     // most[k]: the most the first k pieces of by_end weigh; taken[k]: whether
     // that takes piece k - 1, and then after[k] of the pieces before it.
     const std::size_t m = by_end.size();
-    thread_local std::vector<double> most;
-    thread_local std::vector<bool> taken;
-    thread_local std::vector<std::size_t> after;
+    std::vector<double>& most = room.most;
+    std::vector<bool>& taken = room.taken;
+    std::vector<std::size_t>& after = room.after;
     most.assign(m + 1, 0.0);
     taken.assign(m + 1, false);
     after.assign(m + 1, 0);
@@ -263,8 +264,8 @@ void heaviest_set(std::span<const TextPiece> pieces, const std::vector<double>& 
 // Kept pieces of one byte range that read it differently weigh the fit of
 // the words they differ in.
 void weigh_differing_words(std::span<const TextPiece> pieces, const std::vector<bool>& gone,
-                           std::vector<double>& weights) {
-    thread_local std::vector<std::size_t> by_range;
+                           std::vector<double>& weights, ChoiceRoom& room) {
+    std::vector<std::size_t>& by_range = room.by_range;
     by_range.clear();
     for (std::size_t i = 0; i < pieces.size(); ++i)
         if (!gone[i] && !pieces[i].weak) by_range.push_back(i);
@@ -274,13 +275,13 @@ void weigh_differing_words(std::span<const TextPiece> pieces, const std::vector<
     std::sort(by_range.begin(), by_range.end(), [&](std::size_t a, std::size_t b) {
         return range(a) != range(b) ? range(a) < range(b) : a < b;
     });
-    thread_local std::vector<const std::u16string*> readings;
+    std::vector<const std::u16string*>& readings = room.readings;
     for (std::size_t begin = 0; begin < by_range.size();) {
         std::size_t end = begin + 1;
         while (end < by_range.size() && range(by_range[end]) == range(by_range[begin])) ++end;
         readings.clear();
         for (std::size_t k = begin; k < end; ++k) readings.push_back(&pieces[by_range[k]].text);
-        const std::vector<double> factors = differing_words_factors(readings);
+        const std::vector<double> factors = differing_words_factors(readings, room.letters);
         for (std::size_t k = begin; k < end; ++k) weights[by_range[k]] *= factors[k - begin];
         begin = end;
     }
@@ -293,12 +294,12 @@ bool weighed_alike_in_any_encoding(const TextPiece& p) {
 }
 
 void choose_best(std::span<TextPiece> pieces, std::vector<TextPiece>& out, Beside& before,
-                 const Neighbour& after, std::span<const int> decoder_of) {
-    // (Scratch kept from stretch to stretch: a scan decides millions.)
-    thread_local std::vector<std::size_t> order;
-    thread_local std::vector<double> weights;
-    thread_local std::vector<int> neighbours;  // beside it that read in its encoding
-    thread_local std::vector<bool> gone, chosen;
+                 const Neighbour& after, std::span<const int> decoder_of, ChoiceRoom& room) {
+    std::vector<std::size_t>& order = room.order;
+    std::vector<double>& weights = room.weights;
+    std::vector<int>& neighbours = room.neighbours;
+    std::vector<bool>& gone = room.gone;
+    std::vector<bool>& chosen = room.chosen;
     order.resize(pieces.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     // (The bytes of the kept pieces: weak ones that bridge two strings do
@@ -323,7 +324,7 @@ void choose_best(std::span<TextPiece> pieces, std::vector<TextPiece>& out, Besid
     };
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (!pieces[i].also.empty() &&
-            !name_reader(pieces[i], neighbours_of, before.any, after, decoder_of))
+            !name_reader(pieces[i], neighbours_of, before.any, after, decoder_of, room.readers))
             gone[i] = true;
         weights[i] = weight(pieces[i]);
         neighbours[i] = neighbours_of(pieces[i].encoding);
@@ -335,7 +336,7 @@ void choose_best(std::span<TextPiece> pieces, std::vector<TextPiece>& out, Besid
         }
         if (pieces[i].weak && !supported(pieces[i], before.any, after)) gone[i] = true;
     }
-    weigh_differing_words(pieces, gone, weights);
+    weigh_differing_words(pieces, gone, weights, room);
     // (The pieces' own order last: the sort is as a stable one.)
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         // Whatever their weights, a weak piece never cuts a kept one.
@@ -358,7 +359,7 @@ void choose_best(std::span<TextPiece> pieces, std::vector<TextPiece>& out, Besid
     });
     // The heaviest set wins first; what it leaves uncovered goes to the rest
     // in order (weak pieces, and pieces lighter than the cost of a string).
-    heaviest_set(pieces, weights, gone, order, chosen);
+    heaviest_set(pieces, weights, gone, order, chosen, room);
     std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return chosen[i]; });
     const std::size_t first_out = out.size();
     for (std::size_t k = 0; k < order.size(); ++k) {
@@ -504,7 +505,7 @@ void Arbiter::decide_group(std::size_t group) {
                 : p.afters[k];
         const std::span<TextPiece> stretch =
             std::span(p.pieces).subspan(p.starts[k], p.starts[k + 1] - p.starts[k]);
-        choose_best(stretch, g.winners, g.before, after, decoder_of_);
+        choose_best(stretch, g.winners, g.before, after, decoder_of_, g.room);
         // (The losers' memory goes back here, on this thread.)
         for (TextPiece& loser : stretch) {
             std::u16string().swap(loser.text);

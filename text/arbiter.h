@@ -11,10 +11,12 @@
 #include <bitset>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/encoding_names.h"
+#include "text/letter_model.h"
 #include "text/text_piece.h"
 
 namespace velmorat::text {
@@ -45,6 +47,30 @@ struct Neighbour {
 struct Beside {
     Neighbour beyond_ascii, any;
 };
+
+// The room choose_best works in, kept from stretch to stretch (a scan decides
+// millions); one for each thread that decides at a time, held by its caller.
+struct ChoiceRoom {
+    std::vector<std::size_t> order;
+    std::vector<double> weights;
+    std::vector<int> neighbours;  // beside a piece that read in its encoding
+    std::vector<bool> gone, chosen;
+    std::vector<int> readers;
+    std::vector<std::size_t> rank, by_end, after;
+    std::vector<double> most;
+    std::vector<bool> taken;
+    std::vector<std::size_t> by_range;
+    std::vector<const std::u16string*> readings;
+    LetterRoom letters;
+};
+
+// The winners among pieces that overlap one another, moved out of `pieces`
+// and appended to `out` in byte order. The readings in the encodings and the
+// language of the strings right before and after weigh a little more, and
+// weak pieces are kept only where those read them alike; `before` is updated
+// with the winners. `decoder_of`: by encoding, the decoder that reads it.
+void choose_best(std::span<TextPiece> pieces, std::vector<TextPiece>& out, Beside& before,
+                 const Neighbour& after, std::span<const int> decoder_of, ChoiceRoom& room);
 
 class Arbiter {
   public:
@@ -94,6 +120,7 @@ class Arbiter {
         std::size_t first_stretch = 0, end_stretch = 0;
         Beside before;  // the strings decided last, as the group goes
         std::vector<TextPiece> winners;
+        ChoiceRoom room;  // of the thread that decides the group
     };
     // Stretches set aside for deciding: their pieces, where each stretch
     // begins (and where the last ends), the first string after each, and the
@@ -126,13 +153,5 @@ constexpr std::uint64_t NEIGHBOUR_GAP = 64;
 // ones of several encodings may come as one piece, the others' encodings in
 // `also`.
 bool weighed_alike_in_any_encoding(const TextPiece& p);
-
-// The winners among pieces that overlap one another, moved out of `pieces`
-// and appended to `out` in byte order. The readings in the encodings and the
-// language of the strings right before and after weigh a little more, and
-// weak pieces are kept only where those read them alike; `before` is updated
-// with the winners. `decoder_of`: by encoding, the decoder that reads it.
-void choose_best(std::span<TextPiece> pieces, std::vector<TextPiece>& out, Beside& before,
-                 const Neighbour& after, std::span<const int> decoder_of);
 
 }  // namespace velmorat::text

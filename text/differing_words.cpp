@@ -39,7 +39,8 @@ std::u32string differing_words(const std::u16string& text, const std::vector<boo
 
 }  // namespace
 
-std::vector<double> differing_words_factors(const std::vector<const std::u16string*>& readings) {
+std::vector<double> differing_words_factors(const std::vector<const std::u16string*>& readings,
+                                            LetterRoom& letters) {
     std::vector<double> factors(readings.size(), 1.0);
     if (readings.size() < 2) return factors;
     const std::u16string& first = *readings.front();
@@ -72,7 +73,7 @@ std::vector<double> differing_words_factors(const std::vector<const std::u16stri
             continue;
         }
         const std::u32string words = differing_words(*readings[i], differs);
-        if (const std::optional<LetterFit> fit = letter_fit(words.data(), words.size()))
+        if (const std::optional<LetterFit> fit = letter_fit(words.data(), words.size(), letters))
             fits[i] = fit->typicality;
         if (fits[i]) best = std::max(best, *fits[i]);
     }

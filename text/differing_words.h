@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "text/letter_model.h"
+
 namespace velmorat::text {
 
 // The factor in [DIFFERING_WORDS_FLOOR, 1] that each reading's weight takes
 // for how well its differing words fit, against the reading whose differing
 // words fit best; all 1 where the readings differ in length or where, at
 // some place they differ, one reads no letter (a sign against a letter says
-// nothing of the letters' fit).
-std::vector<double> differing_words_factors(const std::vector<const std::u16string*>& readings);
+// nothing of the letters' fit). `letters`: the room of the letter fit.
+std::vector<double> differing_words_factors(const std::vector<const std::u16string*>& readings,
+                                            LetterRoom& letters);
 
 // How much each step of typicality behind the best costs a reading, and the
 // least factor; readings whose differing words no modelled language fits

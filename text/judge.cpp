@@ -6,6 +6,7 @@
 #include "tables/unicode_data.h"
 #include "tables/unicode_format.h"
 #include "text/char_info.h"
+#include "text/judge_room.h"
 #include "text/plausibility.h"
 #include "text/segment_memo.h"
 
@@ -439,6 +440,7 @@ struct Judge {
     std::size_t min_length;
     double floor;
     std::vector<JudgedPiece>& out;
+    LetterRoom& letters;
 
     std::size_t run_end;
 
@@ -456,7 +458,8 @@ struct Judge {
                 : trim_right(chars, info, b, e, cut_after);
         if (e - b < min_length || e <= b) return;
         int language = -1;
-        const double score = kept_plausibility(chars + b, info + b, e - b, &language, floor);
+        const double score =
+            kept_plausibility(chars + b, info + b, e - b, letters, &language, floor);
         if (score >= floor) out.push_back(JudgedPiece{b, e, score, language});
     }
 
@@ -535,48 +538,42 @@ std::size_t least_weight(double floor) {
     return w;
 }
 
-struct Stretch {
-    std::size_t begin, end;
-    bool ascii;
-};
-
 }  // namespace
 
 void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<JudgedPiece>& out,
-               double floor, Recall recall) {
-    // Reused across the runs of a thread: no allocation once it has grown.
+               double floor, Recall recall, JudgeRoom& room) {
     // Only the stretches judged get their characters' info.
-    thread_local std::vector<CharInfo> info;
-    thread_local std::vector<Stretch> stretches;
-    thread_local SegmentMemo memo;
+    std::vector<CharInfo>& info = room.info;
+    std::vector<JudgeRoom::Stretch>& stretches = room.stretches;
+    SegmentMemo& memo = room.memo;
     static const std::size_t least_kept = least_weight(KEEP_SCORE);
     const std::size_t least = floor == KEEP_SCORE ? least_kept : least_weight(floor);
     const std::size_t n = chars.size();
     // (Grown only: a resize down and up again would fill them anew.)
     if (info.size() < n) info.resize(n);
     if (stretches.size() < n + 1) stretches.resize(n + 1);
-    Judge judge{chars.data(), info.data(), min_length, floor, out, n};
+    Judge judge{chars.data(), info.data(), min_length, floor, out, room.letters, n};
     const std::size_t shortest = std::max<std::size_t>(1, min_length);
     const std::uint8_t* sights = bmp_sights();
     // The stretches between breaking characters. Most of those of misread
     // bytes are too short, or have too few letters for any piece of them to
     // be kept: they are not judged. (Without branches: where a stretch ends
     // is as good as random.)
-    Stretch* const found = stretches.data();
+    JudgeRoom::Stretch* const found = stretches.data();
     std::size_t count = 0, from = 0, weight = 0;
     std::uint8_t ascii = SIGHT_ASCII;
     for (std::size_t i = 0; i < n; ++i) {
         const char32_t c = chars[i];
         const std::uint8_t s = c < 0x10000 ? sights[c] : char_sight(c);
         const bool breaking = (s & SIGHT_BREAKING) != 0;
-        found[count] = Stretch{from, i, ascii != 0};
+        found[count] = JudgeRoom::Stretch{from, i, ascii != 0};
         count += breaking & (i - from >= shortest) & (weight >= least);
         from = breaking ? i + 1 : from;
         // (In halves of a letter: SIGHT_DIGIT is 1, SIGHT_LETTER 2, SIGHT_CJK 4.)
         weight = breaking ? 0 : weight + (s & (SIGHT_DIGIT | SIGHT_LETTER | SIGHT_CJK));
         ascii = breaking ? SIGHT_ASCII : static_cast<std::uint8_t>(ascii & s);
     }
-    found[count] = Stretch{from, n, ascii != 0};
+    found[count] = JudgeRoom::Stretch{from, n, ascii != 0};
     count += (n - from >= shortest) & (weight >= least);
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t b = found[k].begin, i = found[k].end;
@@ -610,7 +607,8 @@ void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<Ju
 
 std::vector<JudgedPiece> judge_run(std::u32string_view chars, std::size_t min_length) {
     std::vector<JudgedPiece> out;
-    judge_run(chars, min_length, out, KEEP_SCORE);
+    JudgeRoom room;
+    judge_run(chars, min_length, out, KEEP_SCORE, Recall::ascii, room);
     return out;
 }
 

@@ -16,19 +16,22 @@ struct JudgedPiece {
 };
 
 // Which stretches of a run the judge looks up among the verdicts it gave
-// before on the same thread: a lookup costs about a tenth of a judgement.
+// before in the same room: a lookup costs about a tenth of a judgement.
 enum class Recall {
     ascii,  // stretches of ASCII only, which most code pages read alike
     every,  // every stretch, for pages that read most bytes as the pages before did
 };
 
+struct JudgeRoom;
+
 // Pieces of at least min_length characters that read as human text, in run
 // order, each trimmed of junk at its edges. A pure function of its arguments.
 std::vector<JudgedPiece> judge_run(std::u32string_view chars, std::size_t min_length);
 // The same, appending to `out`, for callers that reuse one vector; pieces
-// scoring at least `floor` (KEEP_SCORE or WEAK_SCORE).
+// scoring at least `floor` (KEEP_SCORE or WEAK_SCORE). `room` (judge_room.h):
+// the room to judge in, which holds the verdicts given before.
 void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<JudgedPiece>& out,
-               double floor, Recall recall = Recall::ascii);
+               double floor, Recall recall, JudgeRoom& room);
 
 // Pieces scoring below this are not text.
 constexpr double KEEP_SCORE = 0.5;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -322,15 +323,34 @@ void release_quotation_marks(const char32_t* chars, const Class* classes, std::s
         if (side_of(i) != none) places[i] = Place::other;
 }
 
+// The letters of one script in a piece.
+struct ScriptCount {
+    Script script;
+    std::size_t letters;
+};
+
 }  // namespace
+
+struct LetterRoom::Parts {
+    std::u32string composed;
+    std::vector<Class> class_of;
+    std::vector<ScriptCount> counts;
+    std::vector<double> sums;
+    std::vector<Place> places;
+};
+
+LetterRoom::LetterRoom() : parts_(std::make_unique<Parts>()) {}
+LetterRoom::~LetterRoom() = default;
+LetterRoom::LetterRoom(LetterRoom&&) noexcept = default;
+LetterRoom& LetterRoom::operator=(LetterRoom&&) noexcept = default;
 
 // The fit of the words of one modelled script among chars[0..n). `beside`:
 // the script is not the piece's own, whose fit has weighed the rest.
 std::optional<LetterFit> fit_of_script(const Model& m, const ScriptModel* sm, Script own,
                                        const char32_t* chars, const Class* classes, std::size_t n,
-                                       bool beside) {
+                                       bool beside, LetterRoom::Parts& room) {
     const std::size_t languages = sm->languages();
-    thread_local std::vector<double> sums;
+    std::vector<double>& sums = room.sums;
     sums.assign(languages, 0.0);
     std::size_t pairs = 0;
     const auto fold = [&](char32_t c) {
@@ -352,7 +372,7 @@ std::optional<LetterFit> fit_of_script(const Model& m, const ScriptModel* sm, Sc
         ++pairs;
         for (double& sum : sums) sum += UNSEEN_PAIR + UNSEEN_LETTER;
     };
-    thread_local std::vector<Place> places;
+    std::vector<Place>& places = room.places;
     if (places.size() < n) places.resize(n);
     for (std::size_t i = 0; i < n; ++i) places[i] = place_of(chars, classes, n, i, own);
     release_quotation_marks(chars, classes, n, places);
@@ -427,11 +447,11 @@ std::optional<LetterFit> fit_of_script(const Model& m, const ScriptModel* sm, Sc
     return LetterFit{best, pairs, global_language(m, *sm, likeliest_k), foreign_letters};
 }
 
-std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n) {
+std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n, LetterRoom& room) {
     const Model& m = model();
     // Combining marks join the letter before them where a precomposed
     // letter is the pair ("ụ", which Italian does not write, not "u").
-    thread_local std::u32string composed;
+    std::u32string& composed = room.parts().composed;
     composed.clear();
     for (std::size_t i = 0; i < raw_n; ++i) {
         if (!composed.empty() && raw[i] >= 0x0300 && raw[i] <= 0x036F) {
@@ -445,7 +465,7 @@ std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n) {
     }
     const char32_t* chars = composed.data();
     const std::size_t n = composed.size();
-    thread_local std::vector<Class> class_of;
+    std::vector<Class>& class_of = room.parts().class_of;
     if (class_of.size() < n) class_of.resize(n);
     const std::span<const UnicodeClass> unicode = unicode_classes();
     for (std::size_t i = 0; i < n; ++i) {
@@ -456,11 +476,7 @@ std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n) {
     const Class* classes = class_of.data();
     // The script most letters are of; none when that one is not modelled.
     // The letters of each script met; a piece has few scripts.
-    struct Count {
-        Script script;
-        std::size_t letters;
-    };
-    thread_local std::vector<Count> counts;
+    std::vector<ScriptCount>& counts = room.parts().counts;
     counts.clear();
     for (std::size_t i = 0; i < n; ++i) {
         if (chars[i] < 0x80) {
@@ -471,15 +487,15 @@ std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n) {
         const Script s = chars[i] < 0x80 ? Script::latin : classes[i].script;
         if (s == Script::common || s == Script::inherited) continue;
         auto it = std::find_if(counts.begin(), counts.end(),
-                               [s](const Count& c) { return c.script == s; });
-        if (it == counts.end()) it = counts.insert(counts.end(), Count{s, 0});
+                               [s](const ScriptCount& c) { return c.script == s; });
+        if (it == counts.end()) it = counts.insert(counts.end(), ScriptCount{s, 0});
         ++it->letters;
     }
     // Chinese, Japanese and Korean write Latin words among their characters,
     // which the judge's own rules weigh: no letter model speaks for them.
     std::size_t east_asian = 0;
-    const Count* dominant = nullptr;
-    for (const Count& c : counts) {
+    const ScriptCount* dominant = nullptr;
+    for (const ScriptCount& c : counts) {
         if (c.script == Script::han || c.script == Script::hiragana ||
             c.script == Script::katakana || c.script == Script::hangul ||
             c.script == Script::bopomofo)
@@ -490,18 +506,19 @@ std::optional<LetterFit> letter_fit(const char32_t* raw, std::size_t raw_n) {
     const Script own = dominant->script;
     const ScriptModel* sm = m.find(own);
     if (!sm) return std::nullopt;
-    std::optional<LetterFit> fit = fit_of_script(m, sm, own, chars, classes, n, false);
+    std::optional<LetterFit> fit =
+        fit_of_script(m, sm, own, chars, classes, n, false, room.parts());
     if (!fit) return std::nullopt;
     // The words of another modelled script fit its languages or not
     // ("postmaster ผฬณะน" is no Thai): the typicality is that of all words.
     double typical = fit->typicality * static_cast<double>(fit->pairs);
     std::size_t pairs = fit->pairs;
-    for (const Count& c : counts) {
+    for (const ScriptCount& c : counts) {
         if (c.script == own || c.letters < 2) continue;
         const ScriptModel* other = m.find(c.script);
         if (!other) continue;
         const std::optional<LetterFit> more =
-            fit_of_script(m, other, c.script, chars, classes, n, true);
+            fit_of_script(m, other, c.script, chars, classes, n, true, room.parts());
         if (!more) continue;
         typical += more->typicality * static_cast<double>(more->pairs);
         pairs += more->pairs;

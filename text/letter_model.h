@@ -7,6 +7,7 @@
 
 #include <bitset>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -25,9 +26,26 @@ struct LetterFit {
 using LanguageSet = std::bitset<128>;
 std::optional<LanguageSet> languages_written_by(std::string_view encoding);
 
+// The room letter_fit works in, kept from call to call so that it allocates
+// nothing once grown; one for each thread that fits at a time, held by its
+// caller (a text engine's worker, a test).
+class LetterRoom {
+  public:
+    LetterRoom();
+    ~LetterRoom();
+    LetterRoom(LetterRoom&&) noexcept;
+    LetterRoom& operator=(LetterRoom&&) noexcept;
+
+    struct Parts;
+    Parts& parts() { return *parts_; }
+
+  private:
+    std::unique_ptr<Parts> parts_;
+};
+
 // The best fit over the languages of the script most of the piece's letters
 // are of; none when no language of that script is modelled or the piece has
 // no letters of it.
-std::optional<LetterFit> letter_fit(const char32_t* chars, std::size_t n);
+std::optional<LetterFit> letter_fit(const char32_t* chars, std::size_t n, LetterRoom& room);
 
 }  // namespace velmorat::text

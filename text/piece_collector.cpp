@@ -195,7 +195,11 @@ void PieceCollector::end_run() {
 std::size_t PieceCollector::judge(std::size_t keep_end) {
     judged_.clear();
     const char32_t* chars = chars_.data();
-    judge_run(std::u32string_view(chars, held_), min_length_, judged_, floor_, recall_);
+    if (!room_) {
+        own_room_ = std::make_unique<JudgeRoom>();
+        room_ = own_room_.get();
+    }
+    judge_run(std::u32string_view(chars, held_), min_length_, judged_, floor_, recall_, *room_);
     const std::size_t next = keep_end < held_ ? next_window(chars, judged_, keep_end) : keep_end;
     for (const JudgedPiece& p : judged_) {
         // A piece that reaches into the next window is judged again there.

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/decoded_char.h"
 #include "text/judge.h"
+#include "text/judge_room.h"
 #include "text/letter_model.h"
 #include "text/text_piece.h"
 
@@ -49,6 +51,9 @@ class PieceCollector final : public CharOut {
 
     // What the judge looks up of its verdicts before (Recall::ascii at first).
     void set_recall(Recall recall) { recall_ = recall; }
+    // The room to judge in from now on, used by this thread alone while the
+    // collector is fed; without one the collector judges in a room of its own.
+    void judge_in(JudgeRoom& room) { room_ = &room; }
 
     void add_state(StateDigest& digest) const {
         digest.add(held_);
@@ -98,6 +103,8 @@ class PieceCollector final : public CharOut {
     std::uint64_t run_began_ = 0;
     std::vector<JudgedPiece> judged_;
     std::vector<TextPiece> pieces_;
+    JudgeRoom* room_ = nullptr;
+    std::unique_ptr<JudgeRoom> own_room_;
 };
 
 }  // namespace velmorat::text

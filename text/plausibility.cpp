@@ -355,8 +355,9 @@ double east_asian_factor(const Counts& k) {
 
 // Words whose letter pairs no modelled language has are misread bytes; among
 // readings that all fit, the closer fit weighs more.
-double letter_fit_factor(const char32_t* chars, std::size_t n, double capitals, int* language) {
-    const std::optional<LetterFit> fit = letter_fit(chars, n);
+double letter_fit_factor(const char32_t* chars, std::size_t n, double capitals, int* language,
+                         LetterRoom& letters) {
+    const std::optional<LetterFit> fit = letter_fit(chars, n, letters);
     // Mostly capitals: now and then real (a heading, a message), more often a
     // page whose cases lie the other way round (KOI8-R and windows-1251). Where
     // the capitals spell words of the language, they are the heading.
@@ -482,7 +483,7 @@ FirstCounts first_counts(const char32_t* chars, const CharInfo* info, std::size_
 // score (a product of doubles never grows by a factor of at most 1).
 // `kept_only` stops there with 0.
 double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int* language,
-                bool kept_only, double floor) {
+                bool kept_only, double floor, LetterRoom& letters) {
     const FirstCounts f = first_counts(chars, info, n);
     if (f.letters == 0 || f.shown == 0) return 0.0;
     // (A combining mark on a Latin letter is a letter of its own: windows-1258
@@ -551,20 +552,21 @@ double score_of(const char32_t* chars, const CharInfo* info, std::size_t n, int*
     if (kept_only && score * evidence < floor) return 0.0;
     // The letter fit only ever lowers a score: pieces out even as weak ones are
     // spared it.
-    if (score >= WEAK_SCORE) score *= letter_fit_factor(chars, n, capitals, language);
+    if (score >= WEAK_SCORE) score *= letter_fit_factor(chars, n, capitals, language, letters);
     score *= evidence;
     return std::clamp(score, 0.0, 1.0);
 }
 
 }  // namespace
 
-double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n, int* language) {
-    return score_of(chars, info, n, language, false, KEEP_SCORE);
+double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n, LetterRoom& letters,
+                    int* language) {
+    return score_of(chars, info, n, language, false, KEEP_SCORE, letters);
 }
 
-double kept_plausibility(const char32_t* chars, const CharInfo* info, std::size_t n, int* language,
-                         double floor) {
-    return score_of(chars, info, n, language, true, floor);
+double kept_plausibility(const char32_t* chars, const CharInfo* info, std::size_t n,
+                         LetterRoom& letters, int* language, double floor) {
+    return score_of(chars, info, n, language, true, floor, letters);
 }
 
 }  // namespace velmorat::text

@@ -7,6 +7,7 @@
 
 #include "text/char_info.h"
 #include "text/judge.h"
+#include "text/letter_model.h"
 
 namespace velmorat::text {
 
@@ -14,14 +15,15 @@ namespace velmorat::text {
 // text: letters of one writing system (and Latin words beside them), no
 // breaking characters.
 // `language`, when given, gets the letter model's language for the piece (or -1).
-double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n,
+// `letters`: the room of the letter fit (letter_model.h).
+double plausibility(const char32_t* chars, const CharInfo* info, std::size_t n, LetterRoom& letters,
                     int* language = nullptr);
 
 // plausibility() where it is at least `floor`; below, some score below
 // `floor`, found with less work: the judge keeps no such piece, and most
 // readings of misread bytes fall short of it on counts that cost little.
 double kept_plausibility(const char32_t* chars, const CharInfo* info, std::size_t n,
-                         int* language = nullptr, double floor = KEEP_SCORE);
+                         LetterRoom& letters, int* language = nullptr, double floor = KEEP_SCORE);
 
 // What a score is at most multiplied by for the letters it rests on (few
 // characters say less than many): `letters` of alphabets and scripts, `cjk`

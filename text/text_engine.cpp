@@ -8,6 +8,7 @@
 #include "engine/worker_pool.h"
 #include "text/arbiter.h"
 #include "text/decoder_tasks.h"
+#include "text/judge_room.h"
 #include "text/piece_collector.h"
 #include "text/same_readings.h"
 #include "text/sibling_pages.h"
@@ -54,6 +55,8 @@ struct TextEngine::State {
     std::vector<std::vector<std::size_t>> tasks;  // of decoders, each read on one thread
     unsigned threads;
     std::unique_ptr<WorkerPool> pool;
+    // The judge's room of each of the pool's threads (the caller's first).
+    std::vector<JudgeRoom> judge_rooms;
     InputBatch batch{BATCH};
     Arbiter arbiter;
     // In --best, the batch's pieces gathered in byte ranges on all threads,
@@ -72,7 +75,10 @@ struct TextEngine::State {
         : options(o), blocks(b), files(f), threads(t) {}
 
     WorkerPool& workers(bool full_batch) {
-        if (!pool) pool = std::make_unique<WorkerPool>(full_batch ? threads - 1 : 0);
+        if (!pool) {
+            pool = std::make_unique<WorkerPool>(full_batch ? threads - 1 : 0);
+            judge_rooms.resize(pool->size());
+        }
         return *pool;
     }
 
@@ -167,14 +173,15 @@ void TextEngine::process_batch() {
     // the others up.
     const bool spread = s.options.best && pool.size() > 1;
     const std::size_t groups = spread ? s.arbiter.begin_deciding() : 0;
-    pool.run(
+    pool.run_on_workers(
         groups + s.tasks.size(),
-        [&](std::size_t t) {
+        [&](std::size_t t, std::size_t worker) {
             if (t < groups) {
                 s.arbiter.decide_group(t);
                 return;
             }
             t -= groups;
+            for (const std::size_t d : s.tasks[t]) s.collectors[d].judge_in(s.judge_rooms[worker]);
             feed_task(s.tasks[t], s.decoders, s.collectors, b, n, pos0);
             if (end > CONTINUATION_REACH)
                 for (const std::size_t d : s.tasks[t])
@@ -316,6 +323,9 @@ void TextEngine::finish() {
     State& s = *state_;
     process_batch();
     hand_out_handed();
+    // (The last runs are judged on this thread, the pool's caller.)
+    s.workers(false);
+    for (PieceCollector& c : s.collectors) c.judge_in(s.judge_rooms[0]);
     for (std::size_t d = 0; d < s.decoders.size(); ++d) {
         s.decoders[d].decoder->finish(s.collectors[d]);
         s.collectors[d].end_run();

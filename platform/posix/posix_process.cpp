@@ -35,4 +35,8 @@ void raise_open_file_limit() {
 
 void exit_process(int status) { std::_Exit(status); }
 
+// A fault's signal ends the process as killed by it, which its parent sees
+// as a failure; core dumps and the sanitizers' reports keep working.
+void report_crashes() {}
+
 }  // namespace velmorat::platform

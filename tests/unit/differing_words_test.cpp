@@ -10,7 +10,8 @@ namespace {
 std::vector<double> factors_of(const std::vector<std::u16string>& readings) {
     std::vector<const std::u16string*> pointers;
     for (const std::u16string& r : readings) pointers.push_back(&r);
-    return differing_words_factors(pointers);
+    LetterRoom letters;
+    return differing_words_factors(pointers, letters);
 }
 
 TEST(DifferingWords, TheReadingWhoseDifferingWordsFitBestKeepsItsWeight) {

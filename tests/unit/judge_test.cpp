@@ -209,6 +209,7 @@ TEST(Judge, TheScoreOfAKeptPieceIsFoundWithLessWorkAlike) {
         runs.push_back(runs[random() % runs.size()].substr(0, 12) + words);
     }
     std::size_t kept = 0, dropped = 0;
+    LetterRoom letters;
     for (const double floor : {KEEP_SCORE, WEAK_SCORE}) {
         SCOPED_TRACE(floor);
         for (const std::u32string& run : runs) {
@@ -217,9 +218,9 @@ TEST(Judge, TheScoreOfAKeptPieceIsFoundWithLessWorkAlike) {
             for (std::size_t b = 0; b < run.size(); b += 1 + random() % 3) {
                 for (std::size_t e = b + 1; e <= run.size() && e - b <= 48; e += 1 + random() % 4) {
                     int language = -2, kept_language = -2;
-                    const double score = plausibility(&run[b], &info[b], e - b, &language);
+                    const double score = plausibility(&run[b], &info[b], e - b, letters, &language);
                     const double fast =
-                        kept_plausibility(&run[b], &info[b], e - b, &kept_language, floor);
+                        kept_plausibility(&run[b], &info[b], e - b, letters, &kept_language, floor);
                     if (score >= floor) {
                         ++kept;
                         ASSERT_EQ(fast, score) << to_utf8(run.substr(b, e - b));
@@ -387,14 +388,17 @@ TEST(Judge, DropsPiecesShorterThanTheMinimum) {
 TEST(Judge, KeepsTheShortestPiecesThatHaveLettersEnough) {
     // Two Han or Hangul weigh as four letters: enough for a piece of its own;
     // two letters of an alphabet are not.
+    LetterRoom letters;
     for (const std::u8string_view text :
          {u8"中文", u8"한국", u8"日本語", u8"ab", u8"abc", u8"Hola"}) {
         const std::u32string run = from_utf8(text);
         std::vector<CharInfo> info;
         for (char32_t c : run) info.push_back(char_info(c));
-        const bool plausible = plausibility(run.data(), info.data(), run.size()) >= KEEP_SCORE;
+        const bool plausible =
+            plausibility(run.data(), info.data(), run.size(), letters) >= KEEP_SCORE;
         EXPECT_EQ(judge_run(run, 2).size(), plausible ? 1u : 0u)
-            << to_utf8(run) << " scores " << plausibility(run.data(), info.data(), run.size());
+            << to_utf8(run) << " scores "
+            << plausibility(run.data(), info.data(), run.size(), letters);
     }
 }
 
@@ -531,7 +535,8 @@ TEST(Judge, RightDecodingScoresAboveWrongOnes) {
 
 double typicality_of(const char8_t* text) {
     const std::u32string chars = from_utf8(text);
-    const std::optional<LetterFit> fit = letter_fit(chars.data(), chars.size());
+    LetterRoom letters;
+    const std::optional<LetterFit> fit = letter_fit(chars.data(), chars.size(), letters);
     return fit ? fit->typicality : -1e9;
 }
 
@@ -571,7 +576,8 @@ TEST(LetterFit, QuotedWordsFitAsWellAsBareOnes) {
         for (char32_t& c : bare)
             if (c == U'„' || c == U'”' || c == U'“' || c == U'»' || c == U'«') c = U'"';
         SCOPED_TRACE(to_utf8(bare));
-        const std::optional<LetterFit> bare_fit = letter_fit(bare.data(), bare.size());
+        LetterRoom letters;
+        const std::optional<LetterFit> bare_fit = letter_fit(bare.data(), bare.size(), letters);
         ASSERT_TRUE(bare_fit);
         EXPECT_NEAR(typicality_of(q), bare_fit->typicality, 0.05);
     }

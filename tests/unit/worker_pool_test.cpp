@@ -108,6 +108,36 @@ TEST(WorkerPool, CallersOwnWorkRunsOnceOnTheCallerBesideTheJob) {
     }
 }
 
+TEST(WorkerPool, EachThreadHasAnIndexOfItsOwn) {
+    // Room kept by worker index is used by one thread at a time: an index is
+    // below size(), the caller's is 0, and one index is never on two threads.
+    WorkerPool pool(oversubscribed_workers());
+    const std::size_t threads = pool.size();
+    auto thread_of = std::make_unique<std::atomic<std::thread::id>[]>(threads);
+    std::atomic<bool> shared{false}, out_of_range{false}, caller_elsewhere{false};
+    const std::thread::id caller = std::this_thread::get_id();
+    for (int job = 0; job < 2000 / JOB_SCALE; ++job) {
+        for (std::size_t w = 0; w < threads; ++w) thread_of[w].store(std::thread::id{});
+        pool.run_on_workers(
+            1 + static_cast<std::size_t>(job) % 200,
+            [&](std::size_t, std::size_t worker) {
+                if (worker >= threads) {
+                    out_of_range = true;
+                    return;
+                }
+                std::thread::id none{};
+                const std::thread::id self = std::this_thread::get_id();
+                if (!thread_of[worker].compare_exchange_strong(none, self) && none != self)
+                    shared = true;
+                if ((worker == 0) != (self == caller)) caller_elsewhere = true;
+            },
+            [] {});
+    }
+    EXPECT_FALSE(out_of_range);
+    EXPECT_FALSE(shared);
+    EXPECT_FALSE(caller_elsewhere);
+}
+
 TEST(WorkerPool, AFailureOfTheCallersOwnWorkComesOutWhenTheJobIsDone) {
     WorkerPool pool(3);
     std::atomic<std::size_t> tasks{0};

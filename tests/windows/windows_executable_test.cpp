@@ -605,6 +605,22 @@ void forbidden_characters() {
           "file name of windows-874");
 }
 
+// A fault ends the process with its exception code and a line on standard
+// error (crash_probe.exe sets up the report as velmorat.exe does, then faults).
+void crash_is_no_success() {
+    CaseDir dir;
+    const std::wstring probe =
+        program.substr(0, program.find_last_of(L"\\/") + 1) + L"velmorat_crash_probe.exe";
+    const Result r = run_line(dir, L"\"" + probe + L"\"", probe);
+    check(r.status == EXCEPTION_ACCESS_VIOLATION, "a crash: exit status " +
+                                                      std::to_string(r.status) + ", expected " +
+                                                      std::to_string(EXCEPTION_ACCESS_VIOLATION));
+    const std::string head = "velmorat crashed: exception 0xC0000005 at 0x";
+    check(r.err.compare(0, head.size(), head) == 0 && r.err.size() == head.size() + 18 &&
+              r.err.substr(r.err.size() - 2) == "\r\n",
+          "a crash: standard error " + printable(r.err));
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -632,6 +648,7 @@ int wmain(int argc, wchar_t** argv) {
     wildcards();
     long_paths();
     reader_closing_the_pipe();
+    crash_is_no_success();
 
     if (failures == 0)
         std::printf("all checks passed\n");
