@@ -95,7 +95,8 @@ int write_answer(const std::string& text) {
 int write_plan(const std::string& file_name, std::uint64_t count) {
     const platform::File input = platform::open_input(file_name);
     if (!input.valid()) {
-        write_message(usage_text() + cannot_open_message(platform::message_text(file_name)));
+        write_message(cannot_open_reason_message(platform::message_text(file_name),
+                                                 platform::open_failure_reason(file_name)));
         return EXIT_IO_ERROR;
     }
     const long long size = platform::file_size(input);
@@ -123,7 +124,7 @@ class RunScans {
           several_(several),
           out_(beside_progress() ? write_beside_progress : write_to_stdout,
                beside_progress() ? &progress_ : nullptr),
-          format_{settings.offsets, settings.utf8},
+          format_{settings.offsets, settings.utf8, text_lines(settings)},
           blocks_(out_, format_),
           json_(out_),
           file_failures_(progress_),
@@ -199,6 +200,10 @@ void RunScans::scan(const std::string& name) {
         standard_input ? platform::standard_input() : platform::open_input(name);
     if (!input.valid()) {
         const std::string shown = platform::message_text(name);
+        if (settings_.long_option_given) {
+            input_failed(cannot_open_reason_message(shown, platform::open_failure_reason(name)));
+            return;
+        }
         if (several_) {
             input_failed(cannot_open_input_message(shown));
             return;
@@ -274,6 +279,17 @@ int run_program(std::string command_line, const std::vector<platform::ArgumentWo
         if (settings.banner_counter != 0) write_message(banner_text());
         error.option = platform::message_text(error.option);
         error.value = platform::message_text(error.value);
+        write_message(usage_text() + option_error_message(error));
+        return EXIT_USAGE;
+    }
+    // With a long option, a letter that is no option is an error before
+    // anything is scanned (plain letters take it and what follows for a
+    // file name, as they always did).
+    if (settings.long_option_given && settings.unknown_letter != 0) {
+        if (settings.banner_counter != 0) write_message(banner_text());
+        error.problem = OptionProblem::unknown_letter;
+        error.option = platform::message_text(settings.unknown_letter_word);
+        error.value = std::string(1, settings.unknown_letter);
         write_message(usage_text() + option_error_message(error));
         return EXIT_USAGE;
     }

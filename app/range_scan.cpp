@@ -183,7 +183,8 @@ int scan_range(const Settings& settings, const std::string& file_name) {
     }
     const platform::File input = platform::open_input(file_name);
     if (!input.valid()) {
-        write_message(usage_text() + cannot_open_message(platform::message_text(file_name)));
+        write_message(cannot_open_reason_message(platform::message_text(file_name),
+                                                 platform::open_failure_reason(file_name)));
         return EXIT_IO_ERROR;
     }
     const long long size = platform::file_size(input);

@@ -22,7 +22,7 @@ class FileFailureMessages final : public FileFailureReport {
 
 struct ScanOutputs {
     explicit ScanOutputs(const Settings& settings)
-        : format{settings.offsets, settings.utf8},
+        : format{settings.offsets, settings.utf8, text_lines(settings)},
           blocks(out, format),
           json(out),
           files(out, failures, format),

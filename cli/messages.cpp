@@ -181,6 +181,10 @@ std::string option_error_message(const OptionError& e) {
             text = "Bad value for " + e.option + ": " + e.value + " (a whole number from 1 to " +
                    std::to_string(MAX_PLAN_RANGES) + ")";
             break;
+        case OptionProblem::unknown_letter:
+            text = "Unknown option letter: " + e.value + " in " + e.option +
+                   " (a file name that begins with - is written ./" + e.option + ")";
+            break;
     }
     return CRLF + text + CRLF;
 }
@@ -195,6 +199,10 @@ std::string missing_options_message() {
 
 std::string cannot_open_message(const std::string& file) {
     return CRLF + CRLF + cannot_open_input_message(file);
+}
+
+std::string cannot_open_reason_message(const std::string& file, const std::string& reason) {
+    return "Can't open file!" + CRLF + file + ": " + reason + CRLF;
 }
 
 std::string cannot_open_input_message(const std::string& file) {

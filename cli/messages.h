@@ -26,6 +26,9 @@ std::string one_file_message(const std::string& option);   // after the usage te
 std::string cannot_open_message(const std::string& file);  // after the usage text
 // An input of several that cannot be opened: no usage text.
 std::string cannot_open_input_message(const std::string& file);
+// An input that cannot be opened in a run with a long option, with the
+// system's reason ("No such file or directory"): no usage text.
+std::string cannot_open_reason_message(const std::string& file, const std::string& reason);
 std::string cannot_read_message(const std::string& file);
 std::string cannot_read_directory_message(const std::string& directory);
 // Once, before the names of the output files that could not be made.

@@ -96,6 +96,7 @@ OptionError parse_options(std::string& text, Settings& settings, bool slash_pref
     std::size_t i = skip_program_name(text);
     const auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
     bool word_start = true;  // i is at the first byte of a word
+    std::string word;        // the word i is in, as it was given
     while (i < text.size()) {
         const char prefix = text[i];
         if (is_blank(prefix)) {
@@ -107,10 +108,11 @@ OptionError parse_options(std::string& text, Settings& settings, bool slash_pref
             // Only a whole word is a long option: in "-q-x" the '-' before
             // "x" is the prefix that the letter q left behind.
             const std::size_t end = word_end(text, i);
-            const std::string word = unquoted(text, i, end);
+            word = unquoted(text, i, end);
             if (is_long_option(word)) {
                 OptionError error = apply_long_option(word, settings);
                 if (error.problem != OptionProblem::none) return error;
+                settings.long_option_given = true;
                 text.replace(i, end - i, end - i, ' ');
                 i = end;
                 continue;
@@ -119,7 +121,12 @@ OptionError parse_options(std::string& text, Settings& settings, bool slash_pref
         word_start = false;
         if (prefix != '-' && !(slash_prefix && prefix == '/')) return {};
         const char letter = at(i + 1);
-        if (letter == '\0' || !apply_option_letter(letter, settings)) return {};
+        if (letter == '\0' || is_blank(letter)) return {};
+        if (!apply_option_letter(letter, settings)) {
+            settings.unknown_letter = letter;
+            settings.unknown_letter_word = word;
+            return {};
+        }
         const char after = at(i + 2);
         if (after != '\0' && !is_blank(after)) {
             // More letters follow in the same word: the letter becomes the

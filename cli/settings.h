@@ -47,6 +47,17 @@ struct Settings {
     std::string seam_file;         // --seam=FILE: where a range writes its seam record
     std::string join_prefix;       // --join=PREFIX: parts PREFIX1, PREFIX2, ... make the whole
     std::uint64_t plan_count = 0;  // --plan=N: N ranges that tile the file, no scan
+    // A long option was given (the text mode takes one): the run then says
+    // what is wrong where the plain letters stay silent or take a wrong
+    // letter for a file name.
+    bool long_option_given = false;
+    // Where the letters stopped at one that is no option ("x" of "-qdsx0"),
+    // the letter and its word; 0 where they did not.
+    char unknown_letter = 0;
+    std::string unknown_letter_word;
 };
+
+// The text mode's UTF-8 blocks are lines: each text ends its line.
+inline bool text_lines(const Settings& s) { return s.utf8 && (s.text_mode || s.best); }
 
 }  // namespace velmorat

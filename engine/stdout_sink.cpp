@@ -21,7 +21,7 @@ std::string line_end(const TextFormat& format) {
 std::string bare_head(int encoding, const TextFormat& format) {
     const std::string end = line_end(format);
     const std::u16string_view name = encoding_name(encoding);
-    std::string head = end + end;
+    std::string head = format.lines ? end : end + end;
     append_text(head, name.data(), name.size(), format.utf8);
     return head;
 }
@@ -89,7 +89,7 @@ void StdoutSink::append_head(std::string& out, const std::string& head) const {
         out += head;
         return;
     }
-    const std::size_t blank_line = 2 * line_end_.size();
+    const std::size_t blank_line = (format_.lines ? 1 : 2) * line_end_.size();
     out.append(head, 0, blank_line);
     out += label_;
     out.append(head, blank_line);
@@ -113,6 +113,7 @@ void StdoutSink::format_block(std::string& out, const RunText& run) const {
         out += line_end_;
     }
     append_text(out, run.chars, run.count, format_.utf8);
+    if (format_.lines) out += line_end_;
 }
 
 }  // namespace velmorat

@@ -15,6 +15,9 @@ namespace velmorat {
 struct TextFormat {
     bool offsets = false;  // label every string with its file offset
     bool utf8 = false;     // UTF-8 with LF line ends instead of UTF-16LE with CR LF
+    // Blocks of lines, as the text mode's UTF-8 output is read on a terminal:
+    // one blank line before a block's name, and its text ends its line.
+    bool lines = false;
 };
 
 inline void append_utf16le(std::string& out, const char16_t* units, std::size_t count) {

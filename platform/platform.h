@@ -51,6 +51,10 @@ struct File {
 // a missing file gives an invalid File.
 File open_input(const std::string& name);
 
+// Why open_input(name) fails, in the system's words ("No such file or
+// directory", "Permission denied", "Is a directory"), looked at anew.
+std::string open_failure_reason(const std::string& name);
+
 // The process's standard input, never to be closed.
 File standard_input();
 

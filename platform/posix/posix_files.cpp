@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/platform.h"
 #include "platform/utf16_to_utf8.h"
@@ -25,6 +26,15 @@ File open_input(const std::string& name) {
         return {};
     }
     return File{fd};
+}
+
+std::string open_failure_reason(const std::string& name) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return "it opens now";  // it changed since
 }
 
 File standard_input() { return File{STDIN_FILENO}; }

@@ -155,7 +155,10 @@ TEST(LongOptions, AnswersErrorsAndScansThroughTheExecutable) {
              return p + "19:\n";
          }(),
          ""},
-        {{"-q", "--plan=2", "missing"}, 1, "", usage + cannot_open_message("missing")},
+        {{"-q", "--plan=2", "missing"},
+         1,
+         "",
+         cannot_open_reason_message("missing", "No such file or directory")},
         // one word with blanks, for the one short name that has them
         {{"-qds", "--encodings=iso 2022 traditional chinese", "f"},
          0,
@@ -165,6 +168,60 @@ TEST(LongOptions, AnswersErrorsAndScansThroughTheExecutable) {
         // long options alone choose no mode
         {{"-q", "--min-length=3", "f"}, 2, "", usage + missing_options_message()},
         {{"-qds8", "--min-length=3"}, 2, "", usage + missing_options_message()},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        const RunResult r = run_velmorat(c.args, dir.path());
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(LongOptions, WithOneARunSaysWhatIsWrong) {
+    // Plain letters take a wrong letter and what follows for a file name and
+    // say "Can't open file!" with the usage text, as they always did; with a
+    // long option (the text mode has one) the letter is an error before any
+    // scan, and a file that does not open says why.
+    TempDir dir;
+    dir.write("f", "Hello there, world\n");
+    OptionError letter;
+    letter.problem = OptionProblem::unknown_letter;
+    letter.option = "-qdsx0";
+    letter.value = "x";
+    const std::string hello = "\nutf-8,Unicode (UTF-8)\nHello there, world\n";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;
+    };
+    const Case cases[] = {
+        {{"--best", "-qdsx0", "f"}, 2, "", usage_text() + option_error_message(letter)},
+        {{"--text", "-q", "-x", "f"},
+         2,
+         "",
+         usage_text() +
+             option_error_message(OptionError{OptionProblem::unknown_letter, "-x", "x", {}})},
+        {{"--best", "-qdsu8", "missing"},
+         1,
+         "",
+         cannot_open_reason_message("missing", "No such file or directory")},
+        {{"--best", "-qdsu8", "."}, 1, "", cannot_open_reason_message(".", "Is a directory")},
+        {{"--best", "-qdsu8", "f", "missing"},
+         1,
+         "\nf: utf-8,Unicode (UTF-8)\nHello there, world\n",
+         cannot_open_reason_message("missing", "No such file or directory")},
+        {{"-qdsu8", "--min-length=4", "missing"},
+         1,
+         "",
+         cannot_open_reason_message("missing", "No such file or directory")},
+        {{"--best", "-qdsu8", "./-qdsx0"},
+         1,
+         "",
+         cannot_open_reason_message("./-qdsx0", "No such file or directory")},
+        {{"--best", "-qdsu8", "f"}, 0, hello, ""},
     };
     for (const Case& c : cases) {
         std::string line;

@@ -94,8 +94,7 @@ TEST(ManPage, DescribesEveryLongOptionAsTheHelpDoes) {
 }
 
 TEST(ManPage, RendersWithManWithoutWarnings) {
-    if (std::system("command -v man >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "man is not installed on this machine";
+    VELMORAT_NEED_TOOL(std::system("command -v man >/dev/null 2>&1") == 0, "man");
     TempDir dir;
     const std::string command =
         std::string("MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -l '") + VELMORAT_MAN_PAGE +

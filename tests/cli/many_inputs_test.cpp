@@ -144,10 +144,10 @@ TEST(ManyInputs, TextModeLabelsItsStringsTheSameWay) {
     dir.write("two.txt", "\x03More English words follow here\x04");
     const RunResult blocks = run_velmorat({"--text", "-qdsu8", "one.txt", "two.txt"}, dir.path());
     EXPECT_EQ(blocks.status, 0);
-    EXPECT_NE(blocks.out.find("\n\none.txt: utf-8,Unicode (UTF-8)\nPlain English words in a row"),
+    EXPECT_NE(blocks.out.find("\none.txt: utf-8,Unicode (UTF-8)\nPlain English words in a row\n"),
               std::string::npos)
         << blocks.out;
-    EXPECT_NE(blocks.out.find("\n\ntwo.txt: utf-8,Unicode (UTF-8)\nMore English words follow here"),
+    EXPECT_NE(blocks.out.find("\ntwo.txt: utf-8,Unicode (UTF-8)\nMore English words follow here\n"),
               std::string::npos)
         << blocks.out;
     const RunResult json = run_velmorat({"--best", "-qdj8", "one.txt", "two.txt"}, dir.path());
@@ -217,9 +217,11 @@ TEST(Recursive, WalksTheTreeInByteOrderAndReportsWhatCannotBeRead) {
                               labelled_block("tree/a.txt", "Hello tree") +
                               labelled_block("tree/link.txt", "Hello tree") +
                               labelled_block("tree/sub/c.txt", "deep inside");
-    const std::string unreachable = cannot_open_input_message("tree/dangling") +
-                                    cannot_open_input_message("tree/x") +
-                                    cannot_open_input_message("tree/y");
+    // (--recursive is a long option: each says why.)
+    const std::string unreachable =
+        cannot_open_reason_message("tree/dangling", "No such file or directory") +
+        cannot_open_reason_message("tree/x", "Too many levels of symbolic links") +
+        cannot_open_reason_message("tree/y", "Too many levels of symbolic links");
     for (const std::string root : {"tree", "tree/"}) {
         SCOPED_TRACE(root);
         const RunResult r = run_velmorat({"--recursive", "-qdsu8", root}, t.dir.path());

@@ -51,7 +51,7 @@ void run_shell(const fs::path& dir, const std::string& command) {
 bool have_parallel() { return std::system("parallel --version >/dev/null 2>&1") == 0; }
 
 TEST(RangeJoin, GnuParallelRangesJoinIntoTheSingleRun) {
-    if (!have_parallel()) GTEST_SKIP() << "GNU parallel is not installed";
+    VELMORAT_NEED_TOOL(have_parallel(), "GNU parallel");
     TempDir dir;
     dir.write("image.bin", seam_fixture((1 << 19) + 1));
     const std::string exe = quoted(VELMORAT_EXE);
@@ -111,7 +111,7 @@ TEST(RangeJoin, GnuParallelRangesJoinIntoTheSingleRun) {
 // are where each range's own warm-up reached the single run's states, and
 // through the join's scans again where none was allowed.
 TEST(RangeJoin, GnuParallelTextRangesJoinIntoTheSingleRun) {
-    if (!have_parallel()) GTEST_SKIP() << "GNU parallel is not installed";
+    VELMORAT_NEED_TOOL(have_parallel(), "GNU parallel");
     TempDir dir;
     dir.write("image.bin", seam_fixture((1 << 19) + 1));
     const std::string exe = quoted(VELMORAT_EXE);

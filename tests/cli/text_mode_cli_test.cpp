@@ -86,26 +86,32 @@ TEST(TextMode, BlocksNameTheWinnerAndCountTheOthers) {
         std::string out;
     };
     const Case cases[] = {
-        // identical readings: one string, the others counted after the name
+        // identical readings: one string, the others counted after the name;
+        // in UTF-8 a block is lines: a blank line, the name, the text
         {{"--best", "-qdsu", three[0], "f"},
-         "\n\nutf-8,Unicode (UTF-8) +2\nHello from plain ASCII"
-         "\n\nutf-8,Unicode (UTF-8)\n" +
-             std::string(GERMAN)},
+         "\nutf-8,Unicode (UTF-8) +2\nHello from plain ASCII\n"
+         "\nutf-8,Unicode (UTF-8)\n" +
+             std::string(GERMAN) + "\n"},
         // with offsets the count comes first
         {{"--best", "-qdsou", three[0], "f"},
-         "\n\nutf-8,Unicode (UTF-8) +2 @0x8\nHello from plain ASCII"
-         "\n\nutf-8,Unicode (UTF-8) @0x26\n" +
-             std::string(GERMAN)},
+         "\nutf-8,Unicode (UTF-8) +2 @0x8\nHello from plain ASCII\n"
+         "\nutf-8,Unicode (UTF-8) @0x26\n" +
+             std::string(GERMAN) + "\n"},
         // --text keeps every encoding's reading that reads as text, in slot
         // order; the windows-1252 and IBM437 readings of the UTF-8 letters do not
         {{"--text", "-qdsu", three[0], "f"},
-         "\n\nIBM437,OEM United States\nHello from plain ASCII"
-         "\n\nwindows-1252,ANSI Latin 1; Western European (Windows)\nHello from plain ASCII"
-         "\n\nutf-8,Unicode (UTF-8)\nHello from plain ASCII"
-         "\n\nutf-8,Unicode (UTF-8)\n" +
-             std::string(GERMAN)},
+         "\nIBM437,OEM United States\nHello from plain ASCII\n"
+         "\nwindows-1252,ANSI Latin 1; Western European (Windows)\nHello from plain ASCII\n"
+         "\nutf-8,Unicode (UTF-8)\nHello from plain ASCII\n"
+         "\nutf-8,Unicode (UTF-8)\n" +
+             std::string(GERMAN) + "\n"},
         {{"--best", "--min-length=30", "-qdsu", three[0], "f"},
-         "\n\nutf-8,Unicode (UTF-8)\n" + std::string(GERMAN)},
+         "\nutf-8,Unicode (UTF-8)\n" + std::string(GERMAN) + "\n"},
+        // in UTF-16 the blocks are those of the raw output
+        {{"--best", "-qds", three[0], "f"},
+         utf16le(u"\r\n\r\nutf-8,Unicode (UTF-8) +2\r\nHello from plain ASCII"
+                 u"\r\n\r\nutf-8,Unicode (UTF-8)\r\nGr\u00FC\u00DFe aus K\u00F6ln, wir sehen uns "
+                 u"n\u00E4chste Woche.")},
     };
     for (const Case& c : cases) {
         std::string line;

@@ -14,6 +14,11 @@
 
 namespace velmorat::test {
 
+bool under_ci() {
+    const char* ci = std::getenv("CI");
+    return ci && *ci;
+}
+
 std::vector<DecodedChar> decode_all(const TrieNode* trie, const std::string& bytes) {
     std::vector<DecodedChar> out;
     std::uint32_t current = 0;

@@ -11,6 +11,21 @@
 
 namespace velmorat::test {
 
+// Whether the tests run under CI (CI set and not empty), whose set-up
+// installs every tool the tests use.
+bool under_ci();
+
+// For a test that needs a tool the machine may lack: without it the test is
+// skipped, or fails under CI, where its absence is a fault of the set-up.
+#define VELMORAT_NEED_TOOL(present, tool)                                                \
+    do {                                                                                 \
+        if (!(present)) {                                                                \
+            if (::velmorat::test::under_ci())                                            \
+                FAIL() << (tool) << " is not installed (scripts/install_test_tools.sh)"; \
+            GTEST_SKIP() << (tool) << " is not installed";                               \
+        }                                                                                \
+    } while (0)
+
 struct DecodedChar {
     std::uint64_t position;  // of the character's last byte, counted from 0
     std::uint32_t depth;     // byte-sequence length
