@@ -35,6 +35,11 @@ constexpr double FOREIGN_PAGE = 0.97;
 // page's reading of Han alone is most often another script's bytes misread.
 constexpr double HANJA_ALONE = 0.6;
 
+// How many characters at the start of a window may come before the piece
+// that goes on with a string cut at the window before's end: the judge trims
+// a sign or a space off a piece's edge where the cut left one there.
+constexpr std::size_t CARRY_SLACK = 8;
+
 // Two bytes a character: random bytes seldom read as UTF-16 letters of one
 // alphabet, so a UTF-16 piece needs no neighbour to vouch for it from this
 // score on (the pages need one below KEEP_SCORE).
@@ -44,9 +49,11 @@ constexpr double UTF16_KEEP_SCORE = 0.42;
 // vouch for it. Valid UTF-8 beyond ASCII is seldom made by chance (its lead
 // and continuation bytes must alternate just so): such a piece needs none at
 // all.
-double keeping_score(int encoding, const char32_t* chars, std::size_t begin, std::size_t end) {
+double keeping_score(int encoding, const std::u16string& text) {
     if (is_utf16_encoding(encoding)) return UTF16_KEEP_SCORE;
-    if (encoding == UTF8 && beyond_ascii(chars, begin, end)) return WEAK_SCORE;
+    if (encoding == UTF8 &&
+        std::any_of(text.begin(), text.end(), [](char16_t c) { return c > 0x7F; }))
+        return WEAK_SCORE;
     return KEEP_SCORE;
 }
 
@@ -189,7 +196,59 @@ void PieceCollector::end_run_before(std::uint64_t position) {
 
 void PieceCollector::end_run() {
     if (held_ >= min_length_) judge(held_);
+    keep_carried();
     held_ = 0;
+}
+
+// The piece chars[begin, end) of judged piece p, its score as its page weighs it.
+TextPiece PieceCollector::piece_of(const JudgedPiece& p, std::size_t begin, std::size_t end) const {
+    const char32_t* chars = chars_.data();
+    double score = p.score;
+    if (writes_ && p.language >= 0 && !writes_->test(static_cast<std::size_t>(p.language)) &&
+        beyond_ascii(chars, p.begin, p.end))
+        score *= FOREIGN_PAGE;
+    if (korean_ && hanja_alone(chars, p.begin, p.end)) score *= HANJA_ALONE;
+    TextPiece piece{encoding_, decoder_, first_byte(begin), last_byte(end - 1), {}, score,
+                    {},        false,    p.language};
+    for (std::size_t i = begin; i < end; ++i) append_utf16(piece.text, chars[i]);
+    return piece;
+}
+
+// `judged`: the judge's own score, before the page weighs it.
+void PieceCollector::keep(TextPiece piece, double judged) {
+    piece.weak = judged < keeping_score(encoding_, piece.text);
+    piece.shareable = weighed_alike_in_any_encoding(piece);
+    pieces_.push_back(std::move(piece));
+}
+
+// A string longer than a window: its head, judged so far, joins the piece of
+// the next window that goes on from where the head was cut, its score the
+// mean of the parts' by their characters.
+void PieceCollector::carry_on(TextPiece part, double judged, std::size_t chars) {
+    if (!carried_) {
+        carried_ = std::move(part);
+        carried_judged_ = judged;
+        carried_chars_ = chars;
+        return;
+    }
+    const auto mean = [&](double a, double b) {
+        return (a * static_cast<double>(carried_chars_) + b * static_cast<double>(chars)) /
+               static_cast<double>(carried_chars_ + chars);
+    };
+    carried_->text += part.text;
+    carried_->last_byte = part.last_byte;
+    carried_->score = mean(carried_->score, part.score);
+    carried_judged_ = mean(carried_judged_, judged);
+    carried_chars_ += chars;
+}
+
+void PieceCollector::keep_carried() {
+    if (!carried_) return;
+    // (It may wait long to be decided: no room beyond its text.)
+    carried_->text.shrink_to_fit();
+    keep(std::move(*carried_), carried_judged_);
+    carried_.reset();
+    carried_chars_ = 0;
 }
 
 std::size_t PieceCollector::judge(std::size_t keep_end) {
@@ -201,27 +260,42 @@ std::size_t PieceCollector::judge(std::size_t keep_end) {
     }
     judge_run(std::u32string_view(chars, held_), min_length_, judged_, floor_, recall_, *room_);
     const std::size_t next = keep_end < held_ ? next_window(chars, judged_, keep_end) : keep_end;
-    for (const JudgedPiece& p : judged_) {
-        // A piece that reaches into the next window is judged again there.
-        if (p.end > next) continue;
-        double score = p.score;
-        if (writes_ && p.language >= 0 && !writes_->test(static_cast<std::size_t>(p.language)) &&
-            beyond_ascii(chars, p.begin, p.end))
-            score *= FOREIGN_PAGE;
-        if (korean_ && hanja_alone(chars, p.begin, p.end)) score *= HANJA_ALONE;
-        TextPiece piece{encoding_,
-                        decoder_,
-                        first_byte(p.begin),
-                        last_byte(p.end - 1),
-                        {},
-                        score,
-                        {},
-                        p.score < keeping_score(encoding_, chars, p.begin, p.end),
-                        p.language};
-        for (std::size_t i = p.begin; i < p.end; ++i) append_utf16(piece.text, chars[i]);
-        piece.shareable = weighed_alike_in_any_encoding(piece);
-        pieces_.push_back(std::move(piece));
+    // A head carried from the window before goes on in this window's first
+    // piece where that begins its first stretch, right at its start (the
+    // window began inside the string); else it ends where it was cut. (So
+    // does the next part of a string that came out in parts: it begins right
+    // where the part before ended.)
+    const bool goes_on =
+        (carried_ || parted_) && !judged_.empty() && judged_.front().begin <= CARRY_SLACK &&
+        std::none_of(chars, chars + judged_.front().begin,
+                     [](char32_t c) { return (char_sight(c) & SIGHT_BREAKING) != 0; });
+    parted_ = false;
+    if (carried_ && !goes_on) keep_carried();
+    for (std::size_t k = 0; k < judged_.size(); ++k) {
+        const JudgedPiece& p = judged_[k];
+        const std::size_t begin = k == 0 && goes_on ? 0 : p.begin;
+        if (p.end > next) {
+            // A piece that reaches into the next window is judged again
+            // there, whole where it begins after `next`; one that begins
+            // before (longer than the overlap) is cut at `next` and goes on.
+            if (begin < next) carry_on(piece_of(p, begin, next), p.score, next - begin);
+            // (Each decoder that reads the string holds its own: the memory
+            // is bounded by parts of a string, not by the string.)
+            if (carried_chars_ >= LONGEST_STRING) {
+                keep_carried();
+                parted_ = true;
+            }
+            return next;
+        }
+        if (k == 0 && goes_on) {
+            carry_on(piece_of(p, begin, p.end), p.score, p.end - begin);
+            keep_carried();
+            continue;
+        }
+        keep(piece_of(p, p.begin, p.end), p.score);
     }
+    // (The run ended here, or the string did.)
+    keep_carried();
     return next;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,16 @@ namespace velmorat::text {
 // more memory than that.
 constexpr std::size_t JUDGE_WINDOW = 1 << 16;
 // Characters a full window hands on to the next, at least, so that a string
-// that crosses the window's end is judged whole up to this length.
+// that crosses the window's end is judged whole up to this length; a longer
+// one is judged in windows whose parts join into one string.
 constexpr std::size_t WINDOW_OVERLAP = 4096;
+// A string that has grown to this many characters in the windows it crossed
+// comes out as a string of its own, and the rest goes on as the next one, as
+// a long run of the raw output comes out in consecutive blocks: every
+// decoder that reads it holds its own copy until the strings are decided,
+// so memory is bounded by these parts, not by the run. Strings of up to
+// about twice this (a minified JSON file, a long line of prose) are one.
+constexpr std::size_t LONGEST_STRING = 1 << 16;
 
 class PieceCollector final : public CharOut {
   public:
@@ -41,7 +50,10 @@ class PieceCollector final : public CharOut {
 
     // Where the open run begins: no piece still to come from this collector
     // begins before it. UINT64_MAX without one.
-    std::uint64_t open_run_start() const { return held_ == 0 ? UINT64_MAX : front_first_; }
+    std::uint64_t open_run_start() const {
+        if (carried_) return carried_->first_byte;
+        return held_ == 0 ? UINT64_MAX : front_first_;
+    }
 
     // Where the open run's first character began, windows judged before
     // included. UINT64_MAX without one.
@@ -64,13 +76,21 @@ class PieceCollector final : public CharOut {
         }
         digest.add(pieces_.size());
         for (const TextPiece& p : pieces_) add_piece(digest, p);
+        digest.add(parted_);
+        digest.add(carried_.has_value());
+        if (carried_) add_piece(digest, *carried_);
     }
 
   private:
     // Judges the open run's characters and keeps the pieces that end before
     // the next window of a full one begins, at `keep_end` or a little before
-    // it; returns where.
+    // it; returns where. A piece longer than what a window hands on is cut
+    // there and its head carried into the next window, which it goes on in.
     std::size_t judge(std::size_t keep_end);
+    TextPiece piece_of(const JudgedPiece& p, std::size_t begin, std::size_t end) const;
+    void keep(TextPiece piece, double judged);
+    void carry_on(TextPiece part, double judged, std::size_t chars);
+    void keep_carried();
     // Where the open run's character i begins: right after the one before.
     std::uint64_t first_byte(std::size_t i) const {
         return i == 0 ? front_first_ : last_byte(i - 1) + 1;
@@ -103,6 +123,11 @@ class PieceCollector final : public CharOut {
     std::uint64_t run_began_ = 0;
     std::vector<JudgedPiece> judged_;
     std::vector<TextPiece> pieces_;
+    // The head of a string longer than a window, and its characters.
+    std::optional<TextPiece> carried_;
+    double carried_judged_ = 0;  // the judge's score of it, before the page weighs it
+    std::size_t carried_chars_ = 0;
+    bool parted_ = false;  // the window before ended a part of a string this one goes on with
     JudgeRoom* room_ = nullptr;
     std::unique_ptr<JudgeRoom> own_room_;
 };

@@ -134,6 +134,97 @@ TEST(PieceCollector, AStringAcrossAWindowsEndIsKeptWhole) {
     }
 }
 
+// English words of exactly n characters, beginning and ending with a letter.
+std::string words_of(std::size_t n) {
+    const std::string words[] = {"window", "string", "the", "of", "judged", "whole", "text"};
+    std::string out;
+    for (std::size_t k = 0; out.size() < n; ++k) out += words[k % 7] + ' ';
+    out.resize(n);
+    while (out.back() == ' ') out.back() = 'x';
+    return out;
+}
+
+// Lines of English of about n characters in all, each ended by a line feed
+// but the last.
+std::string lines_of(std::size_t n) {
+    std::string out;
+    for (std::size_t k = 0; out.size() < n; ++k)
+        out += "The judge keeps this line of text whole, line " + std::to_string(k) + ".\n";
+    out.pop_back();
+    return out;
+}
+
+// Feeds the characters of `text`, `width` bytes each, from stream position
+// `position`, in calls of `step` characters.
+std::vector<TextPiece> collect_chars(const std::string& text, std::size_t width,
+                                     std::uint64_t position, std::size_t step) {
+    PieceCollector c(width == 1 ? WINDOWS_1252 : UTF16LE_ENCODING, 0, 4);
+    std::vector<DecodedChar> chars;
+    for (std::size_t at = 0; at < text.size(); at += step) {
+        chars.clear();
+        for (std::size_t i = at; i < std::min(text.size(), at + step); ++i)
+            chars.push_back({position + width * i, position + width * i + width - 1,
+                             static_cast<unsigned char>(text[i])});
+        c.take(chars.data(), chars.size());
+    }
+    c.end_run();
+    return c.pieces();
+}
+
+// A string longer than a window, of one byte or two a character: judged in
+// windows whose parts join into the one string, not its tail alone (longer
+// than LONGEST_STRING: consecutive strings, no character lost or twice); and
+// no character of the lines of a text as long is lost.
+TEST(PieceCollector, AStringLongerThanAnyWindowIsKeptWhole) {
+    const std::uint64_t position = 1000;
+    for (const std::size_t n :
+         {std::size_t{65535}, std::size_t{65536}, std::size_t{70000}, std::size_t{1000000}}) {
+        for (const std::size_t width : {1u, 2u}) {
+            SCOPED_TRACE(std::to_string(n) + " characters of " + std::to_string(width));
+            const std::string line = words_of(n);
+            const std::vector<TextPiece> parts = collect_chars(line, width, position, 4096);
+            if (n <= LONGEST_STRING) {
+                EXPECT_EQ(parts.size(), 1u);
+            }
+            std::u16string text;
+            std::uint64_t next_byte = position;
+            for (const TextPiece& p : parts) {
+                EXPECT_EQ(p.first_byte, next_byte);
+                EXPECT_LE(p.text.size(), LONGEST_STRING + JUDGE_WINDOW);
+                EXPECT_GE(p.score, KEEP_SCORE);
+                EXPECT_FALSE(p.weak);
+                next_byte = p.last_byte + 1;
+                text += p.text;
+            }
+            EXPECT_EQ(next_byte, position + width * n);
+            EXPECT_EQ(text, std::u16string(line.begin(), line.end()));
+            // one byte a character, without positions, the same
+            if (width == 1) {
+                const Kept mapped = collect(line, 3000, position, true);
+                ASSERT_EQ(mapped.pieces.size(), parts.size());
+                for (std::size_t k = 0; k < parts.size(); ++k)
+                    EXPECT_TRUE(same(mapped.pieces[k], parts[k]));
+            }
+            // Lines: every character but the line feeds between strings in
+            // one string, as it stands in the text.
+            const std::string lines = lines_of(n);
+            std::vector<int> in_strings(lines.size(), 0);
+            for (const TextPiece& p : collect_chars(lines, width, position, 4096)) {
+                const std::size_t at = (p.first_byte - position) / width;
+                ASSERT_LE(at + p.text.size(), lines.size());
+                EXPECT_EQ(p.text, std::u16string(lines.begin() + static_cast<std::ptrdiff_t>(at),
+                                                 lines.begin() + static_cast<std::ptrdiff_t>(
+                                                                     at + p.text.size())));
+                for (std::size_t i = at; i < at + p.text.size(); ++i) ++in_strings[i];
+            }
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (lines[i] == '\n') continue;
+                ASSERT_EQ(in_strings[i], 1) << "character " << i;
+            }
+        }
+    }
+}
+
 // A collector fed both ways in turn (as no decoder does) still keeps the
 // same: the characters taken with positions continue the mapped run.
 TEST(PieceCollector, MappedAndPositionedCharactersMix) {
