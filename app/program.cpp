@@ -215,6 +215,12 @@ void RunScans::scan(const std::string& name) {
     const auto close_input = [&] {
         if (!standard_input) platform::close_file(input);
     };
+    if (const std::optional<platform::FileId> id = platform::regular_file_id(input);
+        id && id == platform::stdout_file_id()) {
+        close_input();
+        input_failed(own_output_message(platform::message_text(name)));
+        return;
+    }
 
     const std::unique_ptr<ScanEngine> engine = make_scan_engine();
     if (!engine) {
@@ -318,6 +324,12 @@ int run_program(std::string command_line, const std::vector<platform::ArgumentWo
     // not open.
     if (!modes_set || inputs.empty() || (inputs.size() == 1 && inputs[0].empty())) {
         write_message(usage_text() + missing_options_message());
+        return EXIT_USAGE;
+    }
+    // A seam record is a range's: without one it would be asked for and
+    // never written.
+    if (!settings.seam_file.empty() && !settings.has_range) {
+        write_message(range_failed_message("--seam needs --range"));
         return EXIT_USAGE;
     }
     // A range and a join are of one file.

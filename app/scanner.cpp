@@ -12,7 +12,13 @@ ScanEnd scan_input(platform::File input, bool probe, ScanEngine& engine, std::si
     const std::uint8_t lead_in[LEAD_IN] = {};
     engine.scan(lead_in, LEAD_IN, 0);
     std::uint64_t position = LEAD_IN;
-    const std::size_t limit_total = probe ? PROBE_BYTES : SIZE_MAX;
+    // A file that grows while it is read (a log, a file another program
+    // writes) is read as far as it reached when the scan began; one that
+    // tells no size (a pipe, a file of /proc) to its end.
+    const long long size = platform::file_size(input);
+    const std::size_t limit_total = probe      ? PROBE_BYTES
+                                    : size > 0 ? static_cast<std::size_t>(size)
+                                               : SIZE_MAX;
     std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[read_size]);
     std::size_t scanned = 0;
     while (scanned < limit_total) {

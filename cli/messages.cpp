@@ -209,6 +209,10 @@ std::string cannot_open_input_message(const std::string& file) {
     return "Can't open file!" + CRLF + file + CRLF;
 }
 
+std::string own_output_message(const std::string& file) {
+    return "Can't scan file!" + CRLF + file + ": it is the output of this run" + CRLF;
+}
+
 std::string cannot_read_directory_message(const std::string& directory) {
     return "Can't read directory!" + CRLF + directory + CRLF;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,17 @@ void close_file(File file);
 // The size in bytes of an open regular file; -1 for anything else (a pipe, a
 // device) or when it cannot be told.
 long long file_size(File file);
+
+// Which regular file an open file is (device and inode; on Windows the
+// volume and the file index): two opens of one file give the same. None for
+// anything but a regular file.
+struct FileId {
+    std::uint64_t volume = 0, index = 0;
+    bool operator==(const FileId&) const = default;
+};
+std::optional<FileId> regular_file_id(File file);
+// The same of standard output.
+std::optional<FileId> stdout_file_id();
 
 // Whether the name is that of a directory (a link to one included).
 bool is_directory(const std::string& name);

@@ -92,6 +92,15 @@ long long file_size(File file) {
     return static_cast<long long>(st.st_size);
 }
 
+std::optional<FileId> regular_file_id(File file) {
+    struct stat st {};
+    if (!file.valid() || ::fstat(static_cast<int>(file.handle), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+std::optional<FileId> stdout_file_id() { return regular_file_id(File{STDOUT_FILENO}); }
+
 bool open_file_limit_reached() { return limit_reached; }
 
 bool is_directory(const std::string& name) {

@@ -111,6 +111,22 @@ long long file_size(File file) {
     return size.QuadPart;
 }
 
+std::optional<FileId> regular_file_id(File file) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.valid() || GetFileType(handle_of(file)) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(handle_of(file), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return FileId{info.dwVolumeSerialNumber,
+                  (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+std::optional<FileId> stdout_file_id() {
+    const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (h == nullptr || h == INVALID_HANDLE_VALUE) return std::nullopt;
+    return regular_file_id(File{reinterpret_cast<std::intptr_t>(h)});
+}
+
 bool open_file_limit_reached() { return false; }
 
 bool is_directory(const std::string& name) {

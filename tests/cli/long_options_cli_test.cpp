@@ -222,6 +222,8 @@ TEST(LongOptions, WithOneARunSaysWhatIsWrong) {
          "",
          cannot_open_reason_message("./-qdsx0", "No such file or directory")},
         {{"--best", "-qdsu8", "f"}, 0, hello, ""},
+        // a seam record is written by a range only
+        {{"-qds8", "--seam=f.seam", "f"}, 2, "", range_failed_message("--seam needs --range")},
     };
     for (const Case& c : cases) {
         std::string line;

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "cli/messages.h"
 #include "test_support.h"
 
@@ -210,6 +212,39 @@ struct Tree {
         EXPECT_EQ(::mkfifo((root / "pipe").c_str(), 0600), 0);
     }
 };
+
+// A run never reads its own output: an input that is the file standard
+// output goes to (appended to, met in the tree being walked, or named through
+// /proc) is passed over with a message and exit status 1, the rest scanned.
+TEST(ManyInputs, NoRunReadsItsOwnOutput) {
+    TempDir dir;
+    dir.write("f", std::string("\0\0Hello own output\0\0", 20));
+    std::filesystem::create_directory(dir.path() / "tree");
+    dir.write("tree/a.txt", std::string("Hello tree file\0", 16));
+    const std::string exe = shell_quote(VELMORAT_EXE);
+    struct Case {
+        std::string command, out_file, message;
+        std::string out;  // what the output file holds afterwards
+    };
+    const Case cases[] = {
+        {"cd . && " + exe + " -qdsu8 f >> f", "f", own_output_message("f"),
+         std::string("\0\0Hello own output\0\0", 20)},
+        {"cd tree && " + exe + " --recursive -qdj8 . > out.jsonl", "tree/out.jsonl",
+         own_output_message("./out.jsonl"),
+         "{\"file\":\"./a.txt\",\"offset\":0,\"length\":15,\"encoding\":\"utf-8\",\"name\":"
+         "\"utf-8,Unicode (UTF-8)\",\"text\":\"Hello tree file\"}\n"},
+        {exe + " -qdsu8 /proc/self/fd/1 > o", "o", own_output_message("/proc/self/fd/1"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::string line = "cd " + shell_quote(dir.path().string()) + " && (" + c.command +
+                                 ") 2>err; echo $? >status";
+        ASSERT_EQ(std::system(line.c_str()), 0);
+        EXPECT_EQ(read_file_bytes(dir.path() / "status"), "1\n");
+        EXPECT_EQ(read_file_bytes(dir.path() / "err"), c.message);
+        EXPECT_EQ(read_file_bytes(dir.path() / c.out_file), c.out);
+    }
+}
 
 TEST(Recursive, WalksTheTreeInByteOrderAndReportsWhatCannotBeRead) {
     Tree t;
