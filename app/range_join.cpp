@@ -10,6 +10,7 @@
 #include "engine/fast_engine.h"
 #include "engine/seam_record.h"
 #include "engine/stepped_records.h"
+#include "engine/walk_bounds.h"
 #include "tables/fast_tables.h"
 
 namespace velmorat {
@@ -19,6 +20,52 @@ struct Part {
     std::string name;  // its output: a file, or in file mode a directory
     SeamRecord seam;
 };
+
+// What is wrong with a part's record beside what parsing checks, in words
+// that name the part; empty when nothing is. Every value the join indexes
+// with or reads by is checked: a damaged or hand-made record must not crash
+// the join or make it read the wrong bytes.
+std::string record_fault(const Part& p, const std::vector<int>& records, bool text_mode) {
+    const SeamRecord& s = p.seam;
+    const std::string seam = p.name + ".seam";
+    if (s.start > s.end || s.end > s.file_size) return seam + " has a range beyond the file";
+    if (text_mode) {
+        if (!s.text) return seam + " is not of the text mode";
+        if (s.text->warm_from > LEAD_IN + s.start) return seam + " warms up after its start";
+        return {};
+    }
+    if (s.text) return seam + " is of the text mode";
+    for (const std::vector<LaneState>* states : {&s.start_states, &s.end_states}) {
+        if (states->size() != records.size()) return seam + " has another count of encodings";
+        for (std::size_t l = 0; l < records.size(); ++l)
+            if (!walk_in_bounds(records[l], (*states)[l]))
+                return seam + " is damaged (encoding " + std::to_string(records[l]) + ")";
+    }
+    std::uint64_t offset = s.start, output = 0;
+    for (const SeamRecord::Checkpoint& c : s.checkpoints) {
+        if (c.offset <= offset || c.offset > s.end || c.output < output ||
+            c.output > s.output_bytes)
+            return seam + " has a checkpoint out of order";
+        offset = c.offset;
+        output = c.output;
+    }
+    return {};
+}
+
+// Whether a part's output is a regular file that holds what its record says
+// (a pipe would block, a shorter file would lose output).
+std::string output_fault(const Part& p, bool multi_file_mode) {
+    if (multi_file_mode) return platform::is_directory(p.name) ? "" : p.name + " is no directory";
+    if (!platform::is_regular_file(p.name))
+        return platform::name_exists(p.name) ? p.name + " is no regular file"
+                                             : "cannot read the output " + p.name;
+    const platform::File f = platform::open_input(p.name);
+    const long long size = f.valid() ? platform::file_size(f) : -1;
+    if (f.valid()) platform::close_file(f);
+    if (size < 0 || static_cast<std::uint64_t>(size) < p.seam.output_bytes)
+        return p.name + " holds less than its record says";
+    return {};
+}
 
 bool all_same(const std::vector<LaneState>& a, const std::vector<LaneState>& b) {
     if (a.size() != b.size()) return false;
@@ -173,6 +220,13 @@ int join_ranges(const Settings& settings, const std::string& file_name) {
     std::vector<Part> parts;
     for (std::size_t k = 1;; ++k) {
         Part p{settings.join_prefix + std::to_string(k), {}};
+        if (!platform::is_regular_file(p.name + ".seam")) {
+            if (platform::is_directory(p.name + ".seam")) {
+                write_message(join_failed_message(p.name + ".seam is no seam record"));
+                return EXIT_IO_ERROR;
+            }
+            break;
+        }
         const std::optional<std::string> text = read_small_file(p.name + ".seam");
         if (!text) break;
         std::optional<SeamRecord> seam = parse_seam(*text);
@@ -202,14 +256,30 @@ int join_ranges(const Settings& settings, const std::string& file_name) {
         return EXIT_IO_ERROR;
     }
     const long long size = platform::file_size(input);
+    // Every byte in exactly one part, the parts in order of their ranges.
+    std::string fault;
     std::uint64_t covered = 0;
-    for (const Part& p : parts) {
-        if (p.seam.file_size != static_cast<std::uint64_t>(size) || p.seam.start != covered) break;
+    for (std::size_t k = 0; k < parts.size() && fault.empty(); ++k) {
+        const Part& p = parts[k];
+        if (size < 0 || p.seam.file_size != static_cast<std::uint64_t>(size))
+            fault = p.name + ".seam is of a file of another size than " + file_name;
+        else if (p.seam.start < covered)
+            fault = p.name + " covers bytes that " + parts[k - 1].name + " covers too";
+        else if (p.seam.start > covered)
+            fault = "bytes " + std::to_string(covered) + " to " + std::to_string(p.seam.start) +
+                    " are in no part";
         covered = p.seam.end;
     }
-    if (size < 0 || covered != static_cast<std::uint64_t>(size) ||
-        parts.back().seam.end != covered) {
-        write_message(join_failed_message("the ranges do not tile " + file_name));
+    if (fault.empty() && covered != static_cast<std::uint64_t>(size))
+        fault = "bytes " + std::to_string(covered) + " to " + std::to_string(size) +
+                " are in no part (" + settings.join_prefix + std::to_string(parts.size() + 1) +
+                ".seam missing?)";
+    for (std::size_t k = 0; k < parts.size() && fault.empty(); ++k) {
+        fault = record_fault(parts[k], records, settings.text_mode);
+        if (fault.empty()) fault = output_fault(parts[k], settings.multi_file_mode);
+    }
+    if (!fault.empty()) {
+        write_message(join_failed_message(fault));
         platform::close_file(input);
         return EXIT_IO_ERROR;
     }

@@ -88,6 +88,13 @@ std::optional<FileId> regular_file_id(File file);
 // The same of standard output.
 std::optional<FileId> stdout_file_id();
 
+// Whether anything has that name (a link to nothing has none).
+bool name_exists(const std::string& name);
+
+// Whether the name is that of a regular file (a link to one included): not a
+// directory, a pipe or a device, which may block or never end.
+bool is_regular_file(const std::string& name);
+
 // Whether the name is that of a directory (a link to one included).
 bool is_directory(const std::string& name);
 

@@ -103,6 +103,16 @@ std::optional<FileId> stdout_file_id() { return regular_file_id(File{STDOUT_FILE
 
 bool open_file_limit_reached() { return limit_reached; }
 
+bool name_exists(const std::string& name) {
+    struct stat st {};
+    return ::stat(name.c_str(), &st) == 0;
+}
+
+bool is_regular_file(const std::string& name) {
+    struct stat st {};
+    return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool is_directory(const std::string& name) {
     struct stat st {};
     return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

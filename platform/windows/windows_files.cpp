@@ -129,6 +129,16 @@ std::optional<FileId> stdout_file_id() {
 
 bool open_file_limit_reached() { return false; }
 
+bool name_exists(const std::string& name) {
+    return GetFileAttributesW(system_path(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool is_regular_file(const std::string& name) {
+    const DWORD attributes = GetFileAttributesW(system_path(name).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+}
+
 bool is_directory(const std::string& name) {
     const DWORD attributes = GetFileAttributesW(system_path(name).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

@@ -5,6 +5,7 @@
 // naive splitting, with the ranges' own warm-ups and with warm-ups so short
 // that the join must scan ranges again.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -174,11 +175,13 @@ TEST(RangeJoin, RefusesPartsThatDoNotMakeTheWhole) {
         std::string err;
     };
     for (const Case& c : {
-             Case{{"-qds8", "--join=p", "f"}, join_failed_message("the ranges do not tile f")},
+             Case{{"-qds8", "--join=p", "f"},
+                  join_failed_message("bytes 4000 to 6000 are in no part")},
              Case{{"-qdsW", "--join=p", "f"},
                   join_failed_message("p1.seam was made with other options")},
              Case{{"-qds8", "--join=q", "f"}, join_failed_message("no seam record q1.seam")},
-             Case{{"-qds8", "--join=p", "g"}, join_failed_message("the ranges do not tile g")},
+             Case{{"-qds8", "--join=p", "g"},
+                  join_failed_message("p1.seam is of a file of another size than g")},
          }) {
         const RunResult r = run(c.args);
         EXPECT_EQ(r.status, 1) << c.args[1];
@@ -202,6 +205,54 @@ TEST(RangeJoin, RefusesPartsThatDoNotMakeTheWhole) {
     const RunResult missing = run({"-qds8", "--join=p", "f"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, join_failed_message("cannot read the output p1"));
+}
+
+// Parts that do not belong to the whole are refused, naming the part and
+// what is wrong, with status 1 and no output: a stale part of another plan,
+// ranges given by hand that overlap, a damaged record (a row far beyond any
+// table crashed the join), a pipe or a directory where a file belongs.
+TEST(RangeJoin, RefusesStaleOverlappingAndDamagedParts) {
+    TempDir dir;
+    dir.write("f", std::string(5000, 'a') + "\x01" + std::string(5000, 'b'));
+    const std::string exe = shell_quote(VELMORAT_EXE);
+    const auto parts = [&](const std::vector<std::string>& ranges) {
+        for (std::size_t k = 0; k < ranges.size(); ++k) {
+            const std::string p = "p" + std::to_string(k + 1);
+            run_shell(dir.path(),
+                      exe + " -qds8 --range=" + ranges[k] + " --seam=" + p + ".seam f > " + p);
+        }
+    };
+    const auto join = [&] { return run_velmorat({"-qds8", "--join=p", "f"}, dir.path()); };
+    const auto expect_refused = [&](const std::string& err) {
+        const RunResult r = join();
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, join_failed_message(err));
+        EXPECT_EQ(r.out, "");
+    };
+    parts({"0:2500", "2500:5000", "5000:7500", "7500:"});
+    parts({"0:3334", "3334:6668", "6668:"});  // p4 of the plan before stays
+    expect_refused("p4 covers bytes that p3 covers too");
+    std::filesystem::remove(dir.path() / "p4.seam");
+    EXPECT_EQ(join().status, 0);
+    parts({"0:5000", "5000:", "5000:"});
+    expect_refused("p3 covers bytes that p2 covers too");
+    std::filesystem::remove(dir.path() / "p3.seam");
+    EXPECT_EQ(join().status, 0);
+    // a lane's row far beyond its table
+    const std::string seam = read_file_bytes(dir.path() / "p2.seam");
+    const std::size_t lane = seam.find('\n', seam.find("\nstart ") + 1) + 1;
+    dir.write("p2.seam", seam.substr(0, lane) + "4000000000" + seam.substr(seam.find(' ', lane)));
+    const RunResult damaged = join();
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_NE(damaged.err.find("p2.seam is damaged (encoding "), std::string::npos) << damaged.err;
+    dir.write("p2.seam", seam);
+    // a pipe as a part's output: refused, not waited on
+    std::filesystem::remove(dir.path() / "p1");
+    ASSERT_EQ(::mkfifo((dir.path() / "p1").c_str(), 0600), 0);
+    expect_refused("p1 is no regular file");
+    std::filesystem::remove(dir.path() / "p1.seam");
+    std::filesystem::create_directory(dir.path() / "p1.seam");
+    expect_refused("p1.seam is no seam record");
 }
 
 }  // namespace
