@@ -64,6 +64,9 @@ std::string output_fault(const Part& p, bool multi_file_mode) {
     if (f.valid()) platform::close_file(f);
     if (size < 0 || static_cast<std::uint64_t>(size) < p.seam.output_bytes)
         return p.name + " holds less than its record says";
+    if (p.seam.output_digest != 0 &&
+        file_head_digest(p.name, p.seam.output_bytes) != p.seam.output_digest)
+        return p.name + " is not the output its record was made with";
     return {};
 }
 
@@ -256,6 +259,8 @@ int join_ranges(const Settings& settings, const std::string& file_name) {
         return EXIT_IO_ERROR;
     }
     const long long size = platform::file_size(input);
+    const std::optional<std::uint64_t> sample =
+        size < 0 ? std::nullopt : sampled_file_digest(input, static_cast<std::uint64_t>(size));
     // Every byte in exactly one part, the parts in order of their ranges.
     std::string fault;
     std::uint64_t covered = 0;
@@ -263,6 +268,8 @@ int join_ranges(const Settings& settings, const std::string& file_name) {
         const Part& p = parts[k];
         if (size < 0 || p.seam.file_size != static_cast<std::uint64_t>(size))
             fault = p.name + ".seam is of a file of another size than " + file_name;
+        else if (sample != p.seam.file_sample)
+            fault = p.name + ".seam is of another file than " + file_name;
         else if (p.seam.start < covered)
             fault = p.name + " covers bytes that " + parts[k - 1].name + " covers too";
         else if (p.seam.start > covered)

@@ -211,6 +211,13 @@ int scan_range(const Settings& settings, const std::string& file_name) {
     SeamRecord seam;
     seam.options = output_options_text(settings, records);
     seam.file_size = file_end;
+    if (const std::optional<std::uint64_t> sample = sampled_file_digest(input, file_end)) {
+        seam.file_sample = *sample;
+    } else {
+        write_message(cannot_read_message(platform::message_text(file_name)));
+        platform::close_file(input);
+        return EXIT_IO_ERROR;
+    }
     seam.start = start;
     seam.end = end;
     StopWhenOutputFails stop(outputs.out);
@@ -218,6 +225,7 @@ int scan_range(const Settings& settings, const std::string& file_name) {
     if (settings.text_mode) {
         read_ok =
             scan_text_range(settings, input, file_end, start, end, counted, first_runs, stop, seam);
+        seam.output_digest = outputs.output_digest(seam.output_bytes);
         platform::close_file(input);
         outputs.files.close_all();
         outputs.out.flush();
@@ -265,6 +273,7 @@ int scan_range(const Settings& settings, const std::string& file_name) {
     engine->flush_input();
     seam.end_states = engine->lane_states();
     seam.output_bytes = counted.bytes();
+    seam.output_digest = outputs.output_digest(seam.output_bytes);
     // The pending runs go out at the end of the range holding the file's
     // last byte (an empty file's: the range at its start).
     if (end == file_end && (start < end || start == 0)) engine->finish();

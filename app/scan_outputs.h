@@ -6,6 +6,7 @@
 
 #include "cli/messages.h"
 #include "cli/settings.h"
+#include "engine/byte_digest.h"
 #include "engine/file_sink.h"
 #include "engine/json_sink.h"
 #include "engine/output_buffer.h"
@@ -28,7 +29,21 @@ struct ScanOutputs {
           files(out, failures, format),
           block_sink(settings.json_mode ? static_cast<BlockSink&>(json) : blocks) {}
 
-    OutputBuffer out{write_to_stdout, nullptr};
+    // What standard output was given, for a range's seam record.
+    ByteDigest written;
+    OutputBuffer out{write_digested, this};
+
+    static platform::WriteStatus write_digested(void* self, const void* data, std::size_t size) {
+        static_cast<ScanOutputs*>(self)->written.add(data, size);
+        return write_to_stdout(nullptr, data, size);
+    }
+    // The digest of what went to standard output so far, where that is the
+    // `bytes` counted of the output (not in file mode, whose list is no part
+    // of them); 0 otherwise.
+    std::uint64_t output_digest(std::uint64_t bytes) {
+        out.flush();
+        return written.count() == bytes ? written.value() : 0;
+    }
     TextFormat format;
     StdoutSink blocks;
     JsonSink json;

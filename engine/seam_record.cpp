@@ -6,7 +6,8 @@
 namespace velmorat {
 namespace {
 
-constexpr std::string_view MAGIC = "velmorat-seam 1";
+// (Version 1 named no file and no digest of the output.)
+constexpr std::string_view MAGIC = "velmorat-seam 2";
 
 void append_number(std::string& out, std::uint64_t n) {
     char digits[24];
@@ -119,12 +120,16 @@ std::string format_seam(const SeamRecord& seam) {
     out += seam.options;
     out += "\nfile-size ";
     append_number(out, seam.file_size);
+    out += "\nfile-sample ";
+    append_number(out, seam.file_sample);
     out += "\nrange ";
     append_number(out, seam.start);
     out += ' ';
     append_number(out, seam.end);
     out += "\noutput ";
     append_number(out, seam.output_bytes);
+    out += ' ';
+    append_number(out, seam.output_digest);
     out += '\n';
     append_lanes(out, "start", seam.start_states);
     append_lanes(out, "end", seam.end_states);
@@ -169,11 +174,15 @@ std::optional<SeamRecord> parse_seam(std::string_view text) {
     if (!in.line(l) || l != MAGIC) return std::nullopt;
     if (!in.line(l) || !Reader::word(l, w) || w != "options") return std::nullopt;
     seam.options = std::string(l);
-    if (!in.headed("file-size", seam.file_size)) return std::nullopt;
+    if (!in.headed("file-size", seam.file_size) || !in.headed("file-sample", seam.file_sample))
+        return std::nullopt;
     if (!in.line(l) || !Reader::word(l, w) || w != "range" || !Reader::number(l, seam.start) ||
         !Reader::number(l, seam.end) || !l.empty() || seam.end < seam.start)
         return std::nullopt;
-    if (!in.headed("output", seam.output_bytes)) return std::nullopt;
+    if (!in.line(l) || !Reader::word(l, w) || w != "output" ||
+        !Reader::number(l, seam.output_bytes) || !Reader::number(l, seam.output_digest) ||
+        !l.empty())
+        return std::nullopt;
     if (!parse_lanes(in, "start", seam.start_states) || !parse_lanes(in, "end", seam.end_states) ||
         seam.start_states.size() != seam.end_states.size())
         return std::nullopt;

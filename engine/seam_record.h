@@ -4,11 +4,12 @@
 // against the end of the range before it and scan again where they differ.
 // Written as a few lines of text:
 //
-//   velmorat-seam 1
+//   velmorat-seam 2
 //   options <the options that shape the output>
 //   file-size <bytes>
+//   file-sample <digest of sampled blocks of the file>
 //   range <first file offset> <end file offset>
-//   output <bytes of the part before the end-of-scan flush>
+//   output <bytes of the part before the end-of-scan flush> <their digest>
 //   start <lanes>, then one line per lane
 //   end <lanes>, then one line per lane
 //   files <count>, then per file "<record> <position of its first run>"
@@ -35,8 +36,10 @@ namespace velmorat {
 struct SeamRecord {
     std::string options;
     std::uint64_t file_size = 0;
+    std::uint64_t file_sample = 0;     // sampled_file_digest of the file
     std::uint64_t start = 0, end = 0;  // file offsets: [start, end)
     std::uint64_t output_bytes = 0;
+    std::uint64_t output_digest = 0;  // ByteDigest of those bytes (0 in file mode)
     std::vector<LaneState> start_states, end_states;
     // File mode: the files the range wrote to, each with the stream position
     // of the byte that made its first run.

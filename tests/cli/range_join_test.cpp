@@ -246,6 +246,25 @@ TEST(RangeJoin, RefusesStaleOverlappingAndDamagedParts) {
     EXPECT_EQ(damaged.status, 1);
     EXPECT_NE(damaged.err.find("p2.seam is damaged (encoding "), std::string::npos) << damaged.err;
     dir.write("p2.seam", seam);
+    // parts of another file of the same size
+    dir.write("h", std::string(5000, 'c') + "\x01" + std::string(5000, 'd'));
+    const RunResult other = run_velmorat({"-qds8", "--join=p", "h"}, dir.path());
+    EXPECT_EQ(other.status, 1);
+    EXPECT_EQ(other.err, join_failed_message("p1.seam is of another file than h"));
+    // a part's output edited in place, or its record's count of output bytes
+    const std::string out2 = read_file_bytes(dir.path() / "p2");
+    std::string edited = out2;
+    edited[edited.size() / 2] ^= 1;
+    dir.write("p2", edited);
+    expect_refused("p2 is not the output its record was made with");
+    dir.write("p2", out2);
+    const std::size_t output = seam.find("\noutput ") + 8;
+    dir.write("p2.seam", seam.substr(0, output) + "2" + seam.substr(output));
+    expect_refused("p2 holds less than its record says");
+    dir.write("p2.seam", seam.substr(0, output) + seam.substr(output + 1));
+    expect_refused("p2 is not the output its record was made with");
+    dir.write("p2.seam", seam);
+    EXPECT_EQ(join().status, 0);
     // a pipe as a part's output: refused, not waited on
     std::filesystem::remove(dir.path() / "p1");
     ASSERT_EQ(::mkfifo((dir.path() / "p1").c_str(), 0600), 0);

@@ -79,7 +79,9 @@ TEST(SeamRecord, RefusesDamagedRecords) {
         good.substr(0, good.size() - 1),  // the last line cut
         good.substr(0, good.size() / 2),
         good + "more\n",
-        "velmorat-seam 2" + good.substr(good.find('\n')),
+        // another version: 1 named no file and no digest of the output
+        "velmorat-seam 1" + good.substr(good.find('\n')),
+        "velmorat-seam 3" + good.substr(good.find('\n')),
     };
     for (const char* from_to :
          {"range 4096 8192", "output 777", "start 2", "files 2", "checkpoints 2", "6000 100 7 3"}) {
