@@ -67,6 +67,10 @@ void walk_directory(const std::string& directory, const InputVisit& visit) {
                 visit.scan(path);
                 break;
             case platform::EntryKind::directory:
+                // The kernel's views of itself (/proc, /sys) hold files
+                // without end and links to the run's own output: walked only
+                // when named.
+                if (platform::is_pseudo_file_system(path)) break;
                 // `level` may move once another level is pushed
                 if (!read_level(path, levels)) visit.unreadable_directory(path);
                 break;

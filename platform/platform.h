@@ -88,6 +88,10 @@ std::optional<FileId> regular_file_id(File file);
 // The same of standard output.
 std::optional<FileId> stdout_file_id();
 
+// Whether the directory is the root of a file system the kernel makes of
+// itself (proc, sysfs, debugfs, cgroups and the like), not of files.
+bool is_pseudo_file_system(const std::string& directory);
+
 // Whether anything has that name (a link to nothing has none).
 bool name_exists(const std::string& name);
 

@@ -13,7 +13,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 seconds=${VELMORAT_FUZZ_SECONDS:-60}
-for target in command_line_fuzz scanner_fuzz stream_decoder_fuzz text_engine_fuzz seam_record_fuzz; do
+for target in command_line_fuzz scanner_fuzz stream_decoder_fuzz text_engine_fuzz seam_record_fuzz seam_join_fuzz; do
   echo "== $target: seed corpus"
   scripts/fuzz.sh "$target" replay
   echo "== $target: $seconds s"

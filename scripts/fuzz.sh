@@ -4,13 +4,13 @@
 # starting from the committed seed corpus; new inputs are kept in
 # build-fuzz/corpus/TARGET (or VELMORAT_FUZZ_CORPUS), inputs that fail in
 # build-fuzz/artifacts/.
-#   scripts/fuzz.sh command_line_fuzz|scanner_fuzz|stream_decoder_fuzz|text_engine_fuzz|seam_record_fuzz SECONDS [libFuzzer options...]
+#   scripts/fuzz.sh command_line_fuzz|scanner_fuzz|stream_decoder_fuzz|text_engine_fuzz|seam_record_fuzz|seam_join_fuzz SECONDS [libFuzzer options...]
 # A replay of the seed corpus alone: scripts/fuzz.sh TARGET replay
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ $# -lt 2 ]; then
-  echo "usage: $0 command_line_fuzz|scanner_fuzz|stream_decoder_fuzz|text_engine_fuzz|seam_record_fuzz SECONDS|replay [libFuzzer options...]" >&2
+  echo "usage: $0 command_line_fuzz|scanner_fuzz|stream_decoder_fuzz|text_engine_fuzz|seam_record_fuzz|seam_join_fuzz SECONDS|replay [libFuzzer options...]" >&2
   exit 2
 fi
 target=$1
@@ -22,6 +22,7 @@ case "$target" in
   stream_decoder_fuzz) max_len=16384 ;;
   text_engine_fuzz) max_len=4096 ;;  # every decoder and the judge on each input
   seam_record_fuzz) max_len=65536 ;;
+  seam_join_fuzz) max_len=65536 ;;  # records the join reads beside a small file
   *) echo "unknown target: $target" >&2; exit 2 ;;
 esac
 

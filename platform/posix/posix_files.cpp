@@ -2,6 +2,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -102,6 +105,33 @@ std::optional<FileId> regular_file_id(File file) {
 std::optional<FileId> stdout_file_id() { return regular_file_id(File{STDOUT_FILENO}); }
 
 bool open_file_limit_reached() { return limit_reached; }
+
+bool is_pseudo_file_system(const std::string& directory) {
+#ifdef __linux__
+    struct statfs fs {};
+    if (::statfs(directory.c_str(), &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case 0x9fa0:      // proc
+        case 0x62656572:  // sysfs
+        case 0x1cd1:      // devpts
+        case 0x64626720:  // debugfs
+        case 0x74726163:  // tracefs
+        case 0x27e0eb:    // cgroup
+        case 0x63677270:  // cgroup2
+        case 0x73636673:  // securityfs
+        case 0x6165676c:  // pstore
+        case 0xcafe4a11:  // bpf
+        case 0x62656570:  // configfs
+        case 0xde5e81e4:  // efivarfs
+            return true;
+        default:
+            return false;
+    }
+#else
+    (void)directory;
+    return false;
+#endif
+}
 
 bool name_exists(const std::string& name) {
     struct stat st {};

@@ -129,6 +129,9 @@ std::optional<FileId> stdout_file_id() {
 
 bool open_file_limit_reached() { return false; }
 
+// Windows has no file systems of the kernel's own among its directories.
+bool is_pseudo_file_system(const std::string&) { return false; }
+
 bool name_exists(const std::string& name) {
     return GetFileAttributesW(system_path(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "cli/messages.h"
+#include "platform/platform.h"
 #include "test_support.h"
 
 namespace velmorat::test {
@@ -243,6 +244,22 @@ TEST(ManyInputs, NoRunReadsItsOwnOutput) {
         EXPECT_EQ(read_file_bytes(dir.path() / "status"), "1\n");
         EXPECT_EQ(read_file_bytes(dir.path() / "err"), c.message);
         EXPECT_EQ(read_file_bytes(dir.path() / c.out_file), c.out);
+    }
+}
+
+// The kernel's views of itself are not walked into (a walk of / would read
+// /proc/self/pagemap, 256 GiB, and follow fd links to its own output); files
+// are.
+TEST(Recursive, TellsTheKernelsFileSystemsFromFiles) {
+    TempDir dir;
+    EXPECT_FALSE(platform::is_pseudo_file_system(dir.path().string()));
+    EXPECT_FALSE(platform::is_pseudo_file_system("/"));
+    if (std::filesystem::exists("/proc/self")) {
+        EXPECT_TRUE(platform::is_pseudo_file_system("/proc"));
+        EXPECT_TRUE(platform::is_pseudo_file_system("/proc/self/fd"));
+    }
+    if (std::filesystem::exists("/sys/kernel")) {
+        EXPECT_TRUE(platform::is_pseudo_file_system("/sys"));
     }
 }
 
