@@ -15,6 +15,25 @@ OptionError error_of(OptionProblem problem, const std::string& option,
     return {problem, option, value, closest};
 }
 
+// A command line, the exit status, standard output and standard error it gives.
+struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;
+};
+
+void expect_runs(const std::vector<Case>& cases, const TempDir& dir) {
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        const RunResult r = run_velmorat(c.args, dir.path());
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 TEST(LongOptions, AnswersErrorsAndScansThroughTheExecutable) {
     TempDir dir;
     dir.write("f", "Hello\nab\nworld wide\n");
@@ -22,11 +41,6 @@ TEST(LongOptions, AnswersErrorsAndScansThroughTheExecutable) {
     const std::string world = output_block(UTF8_NAME, u"world wide");
     const std::string usage = usage_text();
     using P = OptionProblem;
-    struct Case {
-        std::vector<std::string> args;
-        int status;
-        std::string out, err;
-    };
     const std::vector<Case> cases = {
         // the answers go to standard output, alone: no banner, no scan, no
         // mode or file needed
@@ -169,15 +183,7 @@ TEST(LongOptions, AnswersErrorsAndScansThroughTheExecutable) {
         {{"-q", "--min-length=3", "f"}, 2, "", usage + missing_options_message()},
         {{"-qds8", "--min-length=3"}, 2, "", usage + missing_options_message()},
     };
-    for (const Case& c : cases) {
-        std::string line;
-        for (const std::string& a : c.args) line += a + " ";
-        SCOPED_TRACE(line);
-        const RunResult r = run_velmorat(c.args, dir.path());
-        EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, c.err);
-    }
+    expect_runs(cases, dir);
 }
 
 TEST(LongOptions, WithOneARunSaysWhatIsWrong) {
@@ -192,12 +198,7 @@ TEST(LongOptions, WithOneARunSaysWhatIsWrong) {
     letter.option = "-qdsx0";
     letter.value = "x";
     const std::string hello = "\nutf-8,Unicode (UTF-8)\nHello there, world\n";
-    struct Case {
-        std::vector<std::string> args;
-        int status;
-        std::string out, err;
-    };
-    const Case cases[] = {
+    const std::vector<Case> cases = {
         {{"--best", "-qdsx0", "f"}, 2, "", usage_text() + option_error_message(letter)},
         {{"--text", "-q", "-x", "f"},
          2,
@@ -225,15 +226,7 @@ TEST(LongOptions, WithOneARunSaysWhatIsWrong) {
         // a seam record is written by a range only
         {{"-qds8", "--seam=f.seam", "f"}, 2, "", range_failed_message("--seam needs --range")},
     };
-    for (const Case& c : cases) {
-        std::string line;
-        for (const std::string& a : c.args) line += a + " ";
-        SCOPED_TRACE(line);
-        const RunResult r = run_velmorat(c.args, dir.path());
-        EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, c.err);
-    }
+    expect_runs(cases, dir);
 }
 
 TEST(LongOptions, ShortestRunInEveryOutputMode) {
