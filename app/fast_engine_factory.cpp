@@ -16,7 +16,7 @@ namespace {
 // lanes alone, a number of bytes ranges of that size (with a warm-up of a
 // quarter of it, so that small inputs cross many range starts), and after a
 // colon the bytes of output held back at most.
-std::optional<RangeSizes> ranges_for(std::size_t lanes, unsigned threads) {
+std::optional<RangeSizes> ranges_for(std::size_t lanes, unsigned threads, long long input_size) {
     if (const char* env = std::getenv("VELMORAT_RANGES")) {
         char* end = nullptr;
         const unsigned long long size = std::strtoull(env, &end, 10);
@@ -32,8 +32,14 @@ std::optional<RangeSizes> ranges_for(std::size_t lanes, unsigned threads) {
         }
     }
     // Lanes fill the cores when there are about as many as cores; fewer leave
-    // most of them idle.
-    if (threads > 1 && lanes < threads) return RangeSizes{1 << 19, 1 << 14, true};
+    // most of them idle. An input of one range has nothing to spread, and
+    // starting the threads of ranges for each of many small files cost 25
+    // times the scan (10,000 files of 1-20 KB, -qdj8: 9.4 s, 0.37 s on one
+    // thread).
+    constexpr std::size_t RANGE = 1 << 19;
+    if (input_size >= 0 && static_cast<unsigned long long>(input_size) <= RANGE)
+        return std::nullopt;
+    if (threads > 1 && lanes < threads) return RangeSizes{RANGE, 1 << 14, true};
     return std::nullopt;
 }
 
@@ -43,10 +49,11 @@ unsigned threads_of(unsigned threads) {
 
 template <class Sink>
 std::unique_ptr<ScanEngine> engine_for(const std::vector<int>& records, Sink& sink,
-                                       std::uint32_t min_length, unsigned threads) {
+                                       std::uint32_t min_length, unsigned threads,
+                                       long long input_size) {
     if (!embedded_fast_blob()) return nullptr;
     threads = threads_of(threads);
-    if (const auto sizes = ranges_for(records.size(), threads))
+    if (const auto sizes = ranges_for(records.size(), threads, input_size))
         return std::make_unique<RangeParallelEngine>(records, sink, threads, min_length, *sizes);
     return std::make_unique<FastEngine>(records, sink, threads, min_length);
 }
@@ -54,13 +61,15 @@ std::unique_ptr<ScanEngine> engine_for(const std::vector<int>& records, Sink& si
 }  // namespace
 
 std::unique_ptr<ScanEngine> make_engine(const std::vector<int>& records, BlockSink& sink,
-                                        std::uint32_t min_length, unsigned threads) {
-    return engine_for(records, sink, min_length, threads);
+                                        std::uint32_t min_length, unsigned threads,
+                                        long long input_size) {
+    return engine_for(records, sink, min_length, threads, input_size);
 }
 
 std::unique_ptr<ScanEngine> make_engine(const std::vector<int>& records, FileRunSink& sink,
-                                        std::uint32_t min_length, unsigned threads) {
-    return engine_for(records, sink, min_length, threads);
+                                        std::uint32_t min_length, unsigned threads,
+                                        long long input_size) {
+    return engine_for(records, sink, min_length, threads, input_size);
 }
 
 }  // namespace velmorat

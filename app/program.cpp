@@ -1,6 +1,8 @@
 #include "app/program.h"
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "app/engine_factory.h"
 #include "app/input_walk.h"
@@ -17,6 +19,7 @@
 #include "engine/json_sink.h"
 #include "engine/stdout_sink.h"
 #include "engine/stepped_records.h"
+#include "engine/worker_pool.h"
 #include "tables/fast_tables.h"
 #include "text/text_engine.h"
 
@@ -144,7 +147,7 @@ class RunScans {
     bool beside_progress() const {
         return progress_wanted(settings_) && platform::stdout_is_terminal();
     }
-    std::unique_ptr<ScanEngine> make_scan_engine();
+    std::unique_ptr<ScanEngine> make_scan_engine(long long input_size);
     void input_failed(const std::string& text);
     void label(const std::string& name);
 
@@ -162,21 +165,29 @@ class RunScans {
     std::vector<int> records_;
     std::uint32_t min_length_;
     StopWhenOutputFails stop_;
-    std::string unread_;  // the one input's name when its read failed
+    std::unique_ptr<WorkerPool> text_pool_;  // the text mode's threads, made at its first input
+    std::string unread_;                     // the one input's name when its read failed
     bool ended_ = false;
     int status_ = EXIT_OK;
 };
 
-std::unique_ptr<ScanEngine> RunScans::make_scan_engine() {
+std::unique_ptr<ScanEngine> RunScans::make_scan_engine(long long input_size) {
     BlockSink& block_sink = settings_.json_mode ? static_cast<BlockSink&>(json_) : blocks_;
     if (!text_mode_)
         return settings_.multi_file_mode
-                   ? make_engine(records_, files_, min_length_, settings_.threads)
-                   : make_engine(records_, block_sink, min_length_, settings_.threads);
+                   ? make_engine(records_, files_, min_length_, settings_.threads, input_size)
+                   : make_engine(records_, block_sink, min_length_, settings_.threads, input_size);
     if (!embedded_fast_blob()) return nullptr;
+    // One set of threads for all the inputs of the run.
+    const unsigned threads = settings_.threads != 0
+                                 ? settings_.threads
+                                 : std::max(1u, std::thread::hardware_concurrency());
+    if (!text_pool_ && threads > 1) text_pool_ = std::make_unique<WorkerPool>(threads - 1);
     if (settings_.multi_file_mode)
-        return std::make_unique<text::TextEngine>(records_, *text_mode_, files_, settings_.threads);
-    return std::make_unique<text::TextEngine>(records_, *text_mode_, block_sink, settings_.threads);
+        return std::make_unique<text::TextEngine>(records_, *text_mode_, files_, threads,
+                                                  text_pool_.get());
+    return std::make_unique<text::TextEngine>(records_, *text_mode_, block_sink, threads,
+                                              text_pool_.get());
 }
 
 // Output already made goes out first, so that the message comes after what
@@ -222,7 +233,9 @@ void RunScans::scan(const std::string& name) {
         return;
     }
 
-    const std::unique_ptr<ScanEngine> engine = make_scan_engine();
+    // (A probe reads 32 bytes whatever the file holds.)
+    const std::unique_ptr<ScanEngine> engine = make_scan_engine(
+        settings_.probe_mode ? static_cast<long long>(PROBE_BYTES) : platform::file_size(input));
     if (!engine) {
         write_message(damaged_tables_message());
         close_input();

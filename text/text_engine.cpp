@@ -54,6 +54,7 @@ struct TextEngine::State {
     std::vector<PieceCollector> collectors;       // one per decoder
     std::vector<std::vector<std::size_t>> tasks;  // of decoders, each read on one thread
     unsigned threads;
+    WorkerPool* shared = nullptr;  // the caller's, used in place of one of its own
     std::unique_ptr<WorkerPool> pool;
     // The judge's room of each of the pool's threads (the caller's first).
     std::vector<JudgeRoom> judge_rooms;
@@ -75,6 +76,10 @@ struct TextEngine::State {
         : options(o), blocks(b), files(f), threads(t) {}
 
     WorkerPool& workers(bool full_batch) {
+        if (shared) {
+            judge_rooms.resize(shared->size());
+            return *shared;
+        }
         if (!pool) {
             pool = std::make_unique<WorkerPool>(full_batch ? threads - 1 : 0);
             judge_rooms.resize(pool->size());
@@ -93,18 +98,20 @@ struct TextEngine::State {
 };
 
 TextEngine::TextEngine(const std::vector<int>& records, const TextOptions& options, BlockSink& sink,
-                       unsigned threads)
-    : TextEngine(records, options, &sink, nullptr, threads) {}
+                       unsigned threads, WorkerPool* pool)
+    : TextEngine(records, options, &sink, nullptr, threads, pool) {}
 
 TextEngine::TextEngine(const std::vector<int>& records, const TextOptions& options,
-                       FileRunSink& sink, unsigned threads)
-    : TextEngine(records, options, nullptr, &sink, threads) {}
+                       FileRunSink& sink, unsigned threads, WorkerPool* pool)
+    : TextEngine(records, options, nullptr, &sink, threads, pool) {}
 
 TextEngine::TextEngine(const std::vector<int>& records, const TextOptions& options,
-                       BlockSink* blocks, FileRunSink* files, unsigned threads) {
+                       BlockSink* blocks, FileRunSink* files, unsigned threads, WorkerPool* pool) {
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    if (pool) threads = static_cast<unsigned>(pool->size());
     state_ = std::make_unique<State>(options, blocks, files, threads);
     State& s = *state_;
+    s.shared = pool;
     s.decoders = text_decoders(records);
     s.collectors.reserve(s.decoders.size());
     for (std::size_t d = 0; d < s.decoders.size(); ++d)

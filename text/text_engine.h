@@ -23,11 +23,15 @@ namespace velmorat::text {
 
 class TextEngine final : public ScanEngine {
   public:
-    // threads: 0 for one per core.
+    // threads: 0 for one per core. pool: threads of the caller's to decode
+    // with, shared by the engines of a run's inputs one after another (for
+    // many small files, starting threads for each cost more than their
+    // scans); without one, the engine starts its own for an input of more
+    // than a batch.
     TextEngine(const std::vector<int>& records, const TextOptions& options, BlockSink& sink,
-               unsigned threads = 0);
+               unsigned threads = 0, WorkerPool* pool = nullptr);
     TextEngine(const std::vector<int>& records, const TextOptions& options, FileRunSink& sink,
-               unsigned threads = 0);
+               unsigned threads = 0, WorkerPool* pool = nullptr);
     ~TextEngine() override;
     void scan(const std::uint8_t* bytes, std::size_t count, std::uint64_t position) override;
     void finish() override;
@@ -51,7 +55,7 @@ class TextEngine final : public ScanEngine {
 
   private:
     TextEngine(const std::vector<int>& records, const TextOptions& options, BlockSink* blocks,
-               FileRunSink* files, unsigned threads);
+               FileRunSink* files, unsigned threads, WorkerPool* pool);
     void process_batch();
     void take_pieces(std::uint64_t frontier, WorkerPool& pool);
     void gather_pieces(WorkerPool& pool);

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 #include "cli/messages.h"
 #include "platform/platform.h"
@@ -139,6 +141,39 @@ TEST(ManyInputs, AnInputThatFailsIsToldAndTheRunGoesOn) {
     EXPECT_EQ(both.out, labelled_block("a.bin", "Hello") +
                             cannot_open_input_message("missing.bin") +
                             labelled_block("b.bin", "world wide"));
+}
+
+// The text mode's inputs of one run share its threads, one input after
+// another: on more threads than cores the output is that of one thread, for
+// inputs smaller and larger than a batch.
+TEST(ManyInputs, TextModeInputsShareTheRunsThreads) {
+    TempDir dir;
+    std::vector<std::string> args = {"--best", "-qdj0"};
+    for (int k = 0; k < 6; ++k) {
+        std::string bytes;
+        for (int i = 0; bytes.size() < (k == 3 ? 300000u : 3000u * (k + 1)); ++i)
+            bytes +=
+                "Gr\xfc\xdf"
+                "e aus K\xf6"
+                "ln, line " +
+                std::to_string(i) + std::string(2, '\0') + "\x8e\xd4\x01\xff";
+        const std::string name = "in" + std::to_string(k);
+        dir.write(name, bytes);
+        args.push_back(name);
+    }
+    std::vector<std::string> one = args, many = args;
+    one.insert(one.begin(), "--threads=1");
+    many.insert(
+        many.begin(),
+        "--threads=" + std::to_string(3 * std::max(1u, std::thread::hardware_concurrency())));
+    const RunResult alone = run_velmorat(one, dir.path());
+    ASSERT_EQ(alone.status, 0);
+    EXPECT_GT(alone.out.size(), 10000u);
+    for (int round = 0; round < 3; ++round) {
+        const RunResult shared = run_velmorat(many, dir.path());
+        EXPECT_EQ(shared.status, 0);
+        EXPECT_TRUE(shared.out == alone.out) << "round " << round;
+    }
 }
 
 TEST(ManyInputs, TextModeLabelsItsStringsTheSameWay) {
