@@ -1,6 +1,7 @@
 #include "app/range_join.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/file_span.h"
 #include "app/output_options.h"
@@ -99,6 +100,29 @@ bool copy_part_from(const std::string& name, std::uint64_t from, std::uint64_t t
     return size == 0;
 }
 
+// Appends a part's file after its first `head` bytes to the whole's file of
+// the record, a piece at a time (a part's file may be as large as the
+// input); false when it holds no more than its head or cannot be read.
+bool append_file_part(const std::string& name, std::size_t head, int record, FileSink& files) {
+    if (!platform::is_regular_file(name)) return false;
+    const platform::File f = platform::open_input(name);
+    if (!f.valid()) return false;
+    const long long size = platform::file_size(f);
+    bool ok = size >= 0 && static_cast<std::uint64_t>(size) >= head &&
+              (head == 0 || platform::seek_file(f, head));
+    std::vector<char> buffer(1 << 20);
+    for (std::uint64_t left = ok ? static_cast<std::uint64_t>(size) - head : 0; ok && left > 0;) {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), left));
+        const long long n = platform::read_file(f, buffer.data(), want);
+        ok = n > 0;
+        if (!ok) break;
+        files.append_part(record, buffer.data(), static_cast<std::size_t>(n));
+        left -= static_cast<std::uint64_t>(n);
+    }
+    platform::close_file(f);
+    return ok;
+}
+
 // File mode: each file the range wrote, after its head, to the whole's
 // file; files not yet created are created in the order of their first runs,
 // on one byte in slot order.
@@ -113,10 +137,7 @@ bool copy_file_part(const Part& part, const std::vector<int>& records, FileSink&
     for (const auto& [position, lane] : order) {
         const int record = records[lane];
         const std::string name = part.name + "/" + platform::console_text(output_file_name(record));
-        const std::optional<std::string> bytes = read_small_file(name);
-        const std::size_t head = files.file_head_size(record);
-        if (!bytes || bytes->size() < head) return false;
-        files.append_part(record, bytes->data() + head, bytes->size() - head);
+        if (!append_file_part(name, files.file_head_size(record), record, files)) return false;
     }
     return true;
 }
@@ -130,10 +151,7 @@ bool copy_text_file_part(const Part& part, FileSink& files) {
     for (const auto& [before, encoding] : order) {
         const std::string name =
             part.name + "/" + platform::console_text(output_file_name(encoding));
-        const std::optional<std::string> bytes = read_small_file(name);
-        const std::size_t head = files.file_head_size(encoding);
-        if (!bytes || bytes->size() < head) return false;
-        files.append_part(encoding, bytes->data() + head, bytes->size() - head);
+        if (!append_file_part(name, files.file_head_size(encoding), encoding, files)) return false;
     }
     return true;
 }
