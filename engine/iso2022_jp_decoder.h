@@ -1,6 +1,10 @@
 // ISO-2022-JP with its common extensions: ASCII (ESC ( B), JIS X 0201 Roman
-// (ESC ( J) and katakana (ESC ( I, or SO ... SI as Windows writes it), JIS X
-// 0208 (ESC $ @, ESC $ B, ESC $ ( @, ESC $ ( B) and JIS X 0212 (ESC $ ( D).
+// (ESC ( J) and katakana (ESC ( I), JIS X 0208 (ESC $ @, ESC $ B, ESC $ ( @,
+// ESC $ ( B) and JIS X 0212 (ESC $ ( D); in the variant that defines them
+// (Windows' 50222), katakana also between SO and SI. A line end and a zero
+// byte end every designation and shift: a line of ISO-2022-JP ends in ASCII,
+// and a zero byte is no text, so a stray shift in binary data does not turn
+// the strings after it into katakana.
 #pragma once
 
 #include "engine/iso2022_decoder.h"
@@ -9,7 +13,9 @@ namespace velmorat {
 
 class Iso2022JpDecoder final : public Iso2022Decoder<Iso2022JpDecoder> {
   public:
-    Iso2022JpDecoder();
+    // shift_out_katakana: SO and SI shift to katakana and back; otherwise
+    // they are control characters like any other.
+    explicit Iso2022JpDecoder(bool shift_out_katakana = true);
 
   private:
     friend class Iso2022Decoder<Iso2022JpDecoder>;
@@ -27,6 +33,7 @@ class Iso2022JpDecoder final : public Iso2022Decoder<Iso2022JpDecoder> {
 
     const DoubleByteSet& jis_x_0208_;
     const DoubleByteSet& jis_x_0212_;
+    bool shift_out_katakana_;
     Set g0_ = Set::ascii;
     bool shifted_out_ = false;  // SO: katakana until SI
 };

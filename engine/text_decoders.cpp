@@ -20,7 +20,8 @@ bool in_range(int record, int first, int last) { return record >= first && recor
 int text_encoding_of(int record) {
     if (in_range(record, ULE01, ULE51)) return UTF16LE_ENCODING;
     if (in_range(record, UBE01, UBE50)) return UTF16BE_ENCODING;
-    if (in_range(record, ISO_2022_JP, ISO_2022_JP_SO_SI)) return ISO_2022_JP;
+    // (Only Windows' 50222 shifts to katakana with SO.)
+    if (in_range(record, ISO_2022_JP, CSISO2022JP)) return ISO_2022_JP;
     if (in_range(record, X_CP50227, ISO_2022_TRADITIONAL_CHINESE)) return X_CP50227;
     return record;
 }
@@ -39,7 +40,10 @@ void add_decoders_of(int encoding, std::vector<TextDecoder>& out) {
             return;
         }
         case ISO_2022_JP:
-            add(std::make_unique<Iso2022JpDecoder>());
+            add(std::make_unique<Iso2022JpDecoder>(false));
+            return;
+        case ISO_2022_JP_SO_SI:
+            add(std::make_unique<Iso2022JpDecoder>(true));
             return;
         case ISO_2022_KR:
             add(std::make_unique<Iso2022KrDecoder>());

@@ -35,18 +35,53 @@ TEST(Iso2022JpDecoder, KeepsItsSetAcrossBadBytesAndStartsAfreshAtUnknownEscapes)
         {"an eight-bit byte in JIS X 0208", "a\x1b$B$3\x80$s\x1b(B", {U"aこ", U"ん"}},
         {"a space in JIS X 0208", "\x1b$B$3 $s\x1b(B", {U"こ", U"ん"}},
         {"a control keeps the set", "\x1b$B$3\t$s\x1b(B", {U"こ\tん"}},
-        {"a control after half a pair", "a\x1b$B$\n$s\x1b(B", {U"a", U"\nん"}},
+        {"a control after half a pair", "a\x1b$B$\t$s\x1b(B", {U"a", U"\tん"}},
+        // A line of ISO-2022-JP ends in ASCII, and a zero byte is no text:
+        // both end every designation.
+        {"a line end: ASCII again", "\x1b$B$3\n$s", {U"こ\n$s"}},
+        {"a zero byte: ASCII again",
+         std::string_view("\x1b$B$3\0$s", 8),
+         {std::u32string(U"こ\0$s", 4)}},
+        {"a zero byte ends Roman",
+         std::string_view("\x1b(J\\\0\\", 6),
+         {std::u32string(U"¥\0\\", 3)}},
         {"a cell that holds nothing", "a\x1b$B)!$s", {U"a", U"ん"}},
         {"an unknown escape: ASCII again", "\x1b$B$3\x1b(Z$s", {U"こ", U"(Z$s"}},
         {"an escape cut by another", "a\x1b\x1b$B$3", {U"a", U"こ"}},
-        {"katakana between SO and SI, then Roman", "\x1b(J\01612\017ab\\", {U"ｱｲab¥"}},
-        {"a line end leaves SO", "\0161\n1", {U"ｱ\n1"}},
-        {"a designation leaves SO", "\0161\x1b$B$3", {U"ｱこ"}},
         {"katakana by ESC ( I ends at 0x5F", "\x1b(I1_`", {U"ｱﾟ"}},
         {"eight-bit bytes in ASCII", "ab\244\242cd", {U"ab", U"cd"}},
     };
-    Iso2022JpDecoder decoder;
-    check_cases(decoder, cases);
+    for (const bool shift_out : {false, true}) {
+        SCOPED_TRACE(shift_out ? "with SO and SI" : "without SO and SI");
+        Iso2022JpDecoder decoder(shift_out);
+        check_cases(decoder, cases);
+    }
+}
+
+TEST(Iso2022JpDecoder, ShiftsOutToKatakanaOnlyInTheVariantThatDefinesIt) {
+    const std::vector<Case> shifting = {
+        {"katakana between SO and SI, then Roman", "\x1b(J\01612\017ab\\", {U"ｱｲab¥"}},
+        {"a line end leaves SO", "\0161\n1", {U"ｱ\n1"}},
+        {"a designation leaves SO", "\0161\x1b$B$3", {U"ｱこ"}},
+        // a stray SO in binary data: the zero bytes after it end it
+        {"zero bytes leave SO",
+         std::string_view("\016\0\0%X/%X", 8),
+         {std::u32string(U"\0\0%X/%X", 7)}},
+    };
+    Iso2022JpDecoder windows_50222(true);
+    check_cases(windows_50222, shifting);
+    const std::vector<Case> plain = {
+        {"SO and SI are control characters",
+         "\0161\0172",
+         {U"\x0e"
+          U"1\x0f"
+          U"2"}},
+        {"a stray SO changes nothing",
+         std::string_view("\016\0\0%X/%X", 8),
+         {std::u32string(U"\x0e\0\0%X/%X", 8)}},
+    };
+    Iso2022JpDecoder iso_2022_jp(false);
+    check_cases(iso_2022_jp, plain);
 }
 
 TEST(Iso2022KrDecoder, ShiftsOnlyIntoADesignatedSetAndBackAtLineEnds) {
