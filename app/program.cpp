@@ -227,7 +227,7 @@ void RunScans::scan(const std::string& name) {
         if (!standard_input) platform::close_file(input);
     };
     if (const std::optional<platform::FileId> id = platform::regular_file_id(input);
-        id && id == platform::stdout_file_id()) {
+        id && (id == platform::stdout_file_id() || files_.writes(*id))) {
         close_input();
         input_failed(own_output_message(platform::message_text(name)));
         return;

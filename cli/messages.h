@@ -30,8 +30,8 @@ std::string cannot_open_input_message(const std::string& file);
 // system's reason ("No such file or directory"): no usage text.
 std::string cannot_open_reason_message(const std::string& file, const std::string& reason);
 std::string cannot_read_message(const std::string& file);
-// An input that is the file standard output goes to: passed over, as it
-// would be read while it grows.
+// An input that is a file the run writes (standard output's, or one of "m"):
+// passed over, as it would be read while it grows.
 std::string own_output_message(const std::string& file);
 std::string cannot_read_directory_message(const std::string& directory);
 // Once, before the names of the output files that could not be made.

@@ -47,6 +47,14 @@ class FileSink final : public FileRunSink {
     void close_all();
     // Whether a file could not be created or written.
     bool any_failed() const { return any_failed_; }
+    // Whether the sink writes that file (a run must not read its own output).
+    bool writes(const platform::FileId& id) const {
+        for (const int r : open_order_)
+            if (files_[static_cast<std::size_t>(r)]->file.valid() &&
+                platform::regular_file_id(files_[static_cast<std::size_t>(r)]->file) == id)
+                return true;
+        return false;
+    }
 
   private:
     struct OutputFile {

@@ -270,6 +270,10 @@ TEST(ManyInputs, NoRunReadsItsOwnOutput) {
          "{\"file\":\"./a.txt\",\"offset\":0,\"length\":15,\"encoding\":\"utf-8\",\"name\":"
          "\"utf-8,Unicode (UTF-8)\",\"text\":\"Hello tree file\"}\n"},
         {exe + " -qdsu8 /proc/self/fd/1 > o", "o", own_output_message("/proc/self/fd/1"), ""},
+        // the files of m, made in a directory the walk comes to later
+        {"cd tree && mkdir -p z && cd z && " + exe + " --recursive -qdmu8 .. > list", "tree/z/list",
+         own_output_message("../z/list") + own_output_message("../z/v_utf-8,Unicode (UTF-8)"),
+         "v_utf-8,Unicode (UTF-8)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
