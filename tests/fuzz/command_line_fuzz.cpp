@@ -178,8 +178,10 @@ void check_input_words(const std::uint8_t* data, std::size_t size) {
     require(inputs.size() <= spans.size());
     for (std::size_t k = 1; k < inputs.size(); ++k)
         require(inputs[k] == words[words.size() - inputs.size() + k]);
-    // the parser takes nothing from a first word that no '-' begins
-    if (!words[1].empty() && words[1][0] != '-') require(inputs.size() == spans.size());
+    // the parser takes nothing from a first word that no '-' begins (nor a
+    // double quote: quotes are taken away from a long option, "--text" is one)
+    if (!words[1].empty() && words[1][0] != '-' && words[1][0] != '"')
+        require(inputs.size() == spans.size());
 }
 
 // A label's characters hold no lone surrogate, and read back from their
