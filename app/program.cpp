@@ -166,7 +166,9 @@ class RunScans {
     std::uint32_t min_length_;
     StopWhenOutputFails stop_;
     std::unique_ptr<WorkerPool> text_pool_;  // the text mode's threads, made at its first input
-    std::string unread_;                     // the one input's name when its read failed
+    // The file standard output goes to, if a regular one: no input is read from it.
+    const std::optional<platform::FileId> stdout_id_ = platform::stdout_file_id();
+    std::string unread_;  // the one input's name when its read failed
     bool ended_ = false;
     int status_ = EXIT_OK;
 };
@@ -227,7 +229,7 @@ void RunScans::scan(const std::string& name) {
         if (!standard_input) platform::close_file(input);
     };
     if (const std::optional<platform::FileId> id = platform::regular_file_id(input);
-        id && (id == platform::stdout_file_id() || files_.writes(*id))) {
+        id && (id == stdout_id_ || files_.writes(*id))) {
         close_input();
         input_failed(own_output_message(platform::message_text(name)));
         return;

@@ -42,14 +42,7 @@ std::string record_fault(const Part& p, const std::vector<int>& records, bool te
             if (!walk_in_bounds(records[l], (*states)[l]))
                 return seam + " is damaged (encoding " + std::to_string(records[l]) + ")";
     }
-    std::uint64_t offset = s.start, output = 0;
-    for (const SeamRecord::Checkpoint& c : s.checkpoints) {
-        if (c.offset <= offset || c.offset > s.end || c.output < output ||
-            c.output > s.output_bytes)
-            return seam + " has a checkpoint out of order";
-        offset = c.offset;
-        output = c.output;
-    }
+    // (parse_seam has put the checkpoints in order within the range.)
     return {};
 }
 
@@ -60,13 +53,9 @@ std::string output_fault(const Part& p, bool multi_file_mode) {
     if (!platform::is_regular_file(p.name))
         return platform::name_exists(p.name) ? p.name + " is no regular file"
                                              : "cannot read the output " + p.name;
-    const platform::File f = platform::open_input(p.name);
-    const long long size = f.valid() ? platform::file_size(f) : -1;
-    if (f.valid()) platform::close_file(f);
-    if (size < 0 || static_cast<std::uint64_t>(size) < p.seam.output_bytes)
-        return p.name + " holds less than its record says";
-    if (p.seam.output_digest != 0 &&
-        file_head_digest(p.name, p.seam.output_bytes) != p.seam.output_digest)
+    const std::optional<std::uint64_t> digest = file_head_digest(p.name, p.seam.output_bytes);
+    if (!digest) return p.name + " holds less than its record says";
+    if (p.seam.output_digest != 0 && *digest != p.seam.output_digest)
         return p.name + " is not the output its record was made with";
     return {};
 }

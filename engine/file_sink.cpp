@@ -37,6 +37,7 @@ FileSink::OutputFile& FileSink::file_of(int record) {
     }
     console_.flush();
     f.file = platform::create_output(name);
+    f.id = platform::regular_file_id(f.file);
     open_order_.push_back(record);
     f.buffer = std::make_unique<OutputBuffer>(write_to_file, &f.file, FILE_BUFFER);
     if (f.file.valid()) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,15 +51,14 @@ class FileSink final : public FileRunSink {
     // Whether the sink writes that file (a run must not read its own output).
     bool writes(const platform::FileId& id) const {
         for (const int r : open_order_)
-            if (files_[static_cast<std::size_t>(r)]->file.valid() &&
-                platform::regular_file_id(files_[static_cast<std::size_t>(r)]->file) == id)
-                return true;
+            if (files_[static_cast<std::size_t>(r)]->id == id) return true;
         return false;
     }
 
   private:
     struct OutputFile {
         platform::File file;
+        std::optional<platform::FileId> id;  // which file it is, taken when it was made
         std::unique_ptr<OutputBuffer> buffer;
         std::string console_name;  // as messages show it
         bool reported = false;
