@@ -264,7 +264,8 @@ void RunScans::scan(const std::string& name) {
 }
 
 void RunScans::unreadable_directory(const std::string& name) {
-    input_failed(cannot_read_directory_message(platform::message_text(name)));
+    input_failed(cannot_read_directory_message(platform::message_text(name),
+                                               platform::directory_failure_reason(name)));
 }
 
 int RunScans::finish() {

@@ -213,8 +213,8 @@ std::string own_output_message(const std::string& file) {
     return "Can't scan file!" + CRLF + file + ": it is the output of this run" + CRLF;
 }
 
-std::string cannot_read_directory_message(const std::string& directory) {
-    return "Can't read directory!" + CRLF + directory + CRLF;
+std::string cannot_read_directory_message(const std::string& directory, const std::string& reason) {
+    return "Can't read directory!" + CRLF + directory + ": " + reason + CRLF;
 }
 
 std::string open_file_limit_message() {

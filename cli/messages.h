@@ -33,7 +33,7 @@ std::string cannot_read_message(const std::string& file);
 // An input that is a file the run writes (standard output's, or one of "m"):
 // passed over, as it would be read while it grows.
 std::string own_output_message(const std::string& file);
-std::string cannot_read_directory_message(const std::string& directory);
+std::string cannot_read_directory_message(const std::string& directory, const std::string& reason);
 // Once, before the names of the output files that could not be made.
 std::string open_file_limit_message();
 std::string cannot_write_file_message(const std::string& file);

@@ -119,6 +119,9 @@ struct DirectoryEntry {
 // false when the directory cannot be read.
 bool list_directory(const std::string& name, std::vector<DirectoryEntry>& entries);
 
+// Why list_directory(name) fails, in the system's words, looked at anew.
+std::string directory_failure_reason(const std::string& name);
+
 // The name of an entry of the directory `directory`.
 std::string child_path(const std::string& directory, const std::string& entry);
 

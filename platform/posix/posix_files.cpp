@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -18,10 +19,79 @@ namespace {
 
 bool limit_reached = false;
 
+#if defined(O_PATH)
+constexpr int STEP_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;  // search permission is enough
+#else
+constexpr int STEP_FLAGS = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+// A name as the *at calls take it. The system refuses a name of PATH_MAX bytes
+// or more, and a tree can be deeper than that: such a name is reached a stretch
+// at a time, each stretch shorter than the limit and ending at a '/', opened as
+// a directory from the one before; the rest is left to the call. A short name
+// (nearly every one) costs no call of its own.
+class ReachedName {
+  public:
+    explicit ReachedName(const std::string& name) {
+        std::size_t start = 0;
+        while (name.size() - start >= PATH_MAX) {
+            const std::size_t slash = name.rfind('/', start + PATH_MAX - 2);
+            if (slash == std::string::npos || slash < start) {
+                fail(ENAMETOOLONG);  // one component over the limit
+                return;
+            }
+            const std::string stretch = name.substr(start, slash - start + 1);
+            const int next = ::openat(directory_, stretch.c_str(), STEP_FLAGS);
+            if (next < 0) {
+                fail(errno);
+                return;
+            }
+            close_directory();
+            directory_ = next;
+            start = slash + 1;
+        }
+        rest_ = name.substr(start);
+        if (rest_.empty()) rest_ = ".";
+    }
+    ~ReachedName() { close_directory(); }
+    ReachedName(const ReachedName&) = delete;
+    ReachedName& operator=(const ReachedName&) = delete;
+
+    // False when a stretch could not be opened; errno then says why.
+    bool reached() const { return reached_; }
+    int directory() const { return directory_; }
+    const char* rest() const { return rest_.c_str(); }
+
+  private:
+    void fail(int error) {
+        close_directory();
+        reached_ = false;
+        errno = error;
+    }
+    void close_directory() {
+        if (directory_ != AT_FDCWD) ::close(directory_);
+        directory_ = AT_FDCWD;
+    }
+
+    int directory_ = AT_FDCWD;
+    std::string rest_;
+    bool reached_ = true;
+};
+
+int open_name(const std::string& name, int flags) {
+    const ReachedName at(name);
+    return at.reached() ? ::openat(at.directory(), at.rest(), flags) : -1;
+}
+
+bool stat_name(const std::string& name, struct stat& st, int flags = 0) {
+    const ReachedName at(name);
+    return at.reached() && ::fstatat(at.directory(), at.rest(), &st, flags) == 0;
+}
+
 }  // namespace
 
 File open_input(const std::string& name) {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open_name(name, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};
     struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -33,8 +103,8 @@ File open_input(const std::string& name) {
 
 std::string open_failure_reason(const std::string& name) {
     struct stat st {};
-    if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (stat_name(name, st) && S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    const int fd = open_name(name, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::strerror(errno);
     ::close(fd);
     return "it opens now";  // it changed since
@@ -108,8 +178,12 @@ bool open_file_limit_reached() { return limit_reached; }
 
 bool is_pseudo_file_system(const std::string& directory) {
 #ifdef __linux__
+    const int fd = open_name(directory, STEP_FLAGS);
+    if (fd < 0) return false;
     struct statfs fs {};
-    if (::statfs(directory.c_str(), &fs) != 0) return false;
+    const bool told = ::fstatfs(fd, &fs) == 0;
+    ::close(fd);
+    if (!told) return false;
     switch (static_cast<unsigned long>(fs.f_type)) {
         case 0x9fa0:      // proc
         case 0x62656572:  // sysfs
@@ -135,28 +209,28 @@ bool is_pseudo_file_system(const std::string& directory) {
 
 bool name_exists(const std::string& name) {
     struct stat st {};
-    return ::stat(name.c_str(), &st) == 0;
+    return stat_name(name, st);
 }
 
 bool is_regular_file(const std::string& name) {
     struct stat st {};
-    return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return stat_name(name, st) && S_ISREG(st.st_mode);
 }
 
 bool is_directory(const std::string& name) {
     struct stat st {};
-    return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return stat_name(name, st) && S_ISDIR(st.st_mode);
 }
 
 namespace {
 
-// What an entry is, its link (if it is one) followed once to see what it
-// points at.
-EntryKind kind_of(const std::string& path) {
+// What an entry of the open directory is, its link (if it is one) followed
+// once to see what it points at.
+EntryKind kind_of(int directory, const char* entry) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return EntryKind::unresolved;
+    if (::fstatat(directory, entry, &st, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::unresolved;
     const bool link = S_ISLNK(st.st_mode);
-    if (link && ::stat(path.c_str(), &st) != 0) return EntryKind::unresolved;
+    if (link && ::fstatat(directory, entry, &st, 0) != 0) return EntryKind::unresolved;
     if (S_ISDIR(st.st_mode)) return link ? EntryKind::linked_directory : EntryKind::directory;
     return S_ISREG(st.st_mode) ? EntryKind::file : EntryKind::special;
 }
@@ -165,19 +239,31 @@ EntryKind kind_of(const std::string& path) {
 
 bool list_directory(const std::string& name, std::vector<DirectoryEntry>& entries) {
     entries.clear();
-    DIR* dir = ::opendir(name.c_str());
-    if (!dir) return false;
+    const int fd = open_name(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(dir);
         if (!entry) break;
         const std::string entry_name = entry->d_name;
         if (entry_name == "." || entry_name == "..") continue;
-        entries.push_back({entry_name, kind_of(child_path(name, entry_name))});
+        entries.push_back({entry_name, kind_of(::dirfd(dir), entry->d_name)});
     }
     const bool complete = errno == 0;
     ::closedir(dir);
     return complete;
+}
+
+std::string directory_failure_reason(const std::string& name) {
+    const int fd = open_name(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return "it opens now";  // it changed since, or failed while being read
 }
 
 std::string child_path(const std::string& directory, const std::string& entry) {

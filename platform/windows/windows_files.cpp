@@ -22,6 +22,23 @@ DWORD chunk_of(std::size_t size) {
     return size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
 }
 
+// The system's sentence for an error code, in English where it has one,
+// without its full stop.
+std::string system_message(DWORD error) {
+    char text[512];
+    DWORD n =
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                       MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, sizeof text, nullptr);
+    if (n == 0)
+        n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           error, 0, text, sizeof text, nullptr);
+    while (n > 0 &&
+           (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == '.' || text[n - 1] == ' '))
+        --n;
+    if (n == 0) return "error " + std::to_string(error);
+    return std::string(text, n);
+}
+
 }  // namespace
 
 // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open, which is what
@@ -43,20 +60,7 @@ std::string open_failure_reason(const std::string& name) {
         CloseHandle(h);
         return "it opens now";  // it changed since
     }
-    const DWORD error = GetLastError();
-    char text[512];
-    DWORD n =
-        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                       MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, sizeof text, nullptr);
-    if (n == 0)
-        n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                           error, 0, text, sizeof text, nullptr);
-    // (The system's sentence ends with a full stop and a line end.)
-    while (n > 0 &&
-           (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == '.' || text[n - 1] == ' '))
-        --n;
-    if (n == 0) return "error " + std::to_string(error);
-    return std::string(text, n);
+    return system_message(GetLastError());
 }
 
 File standard_input() {
@@ -167,6 +171,14 @@ bool list_directory(const std::string& name, std::vector<DirectoryEntry>& entrie
     const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
     FindClose(search);
     return complete;
+}
+
+std::string directory_failure_reason(const std::string& name) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(system_path(child_path(name, "*")).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return system_message(GetLastError());
+    FindClose(search);
+    return "it opens now";  // it changed since, or failed while being read
 }
 
 std::string child_path(const std::string& directory, const std::string& entry) {

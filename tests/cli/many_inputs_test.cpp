@@ -2,11 +2,13 @@
 // labelled with its name, failures told without ending the run, standard
 // input as "-", directory trees with --recursive, names with any byte, and
 // the files of "m" under a low limit of open files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <thread>
 
@@ -327,9 +329,12 @@ TEST(Recursive, WalksTheTreeInByteOrderAndReportsWhatCannotBeRead) {
 }
 
 TEST(Recursive, PermissionsThatDenyAreReportedAndSkipped) {
-    // root reads whatever the permissions say
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bite for root";
+    // Root reads whatever the permissions say: it runs the walk as nobody.
+    const bool as_root = ::geteuid() == 0;
+    if (as_root && run_shell("setpriv --version", ".").status != 0)
+        GTEST_SKIP() << "permissions do not bite for root, and setpriv is missing";
     TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);
     const auto root = dir.path() / "tree";
     std::filesystem::create_directories(root / "closed");
     dir.write("tree/closed/inside.txt", "never seen");
@@ -337,12 +342,86 @@ TEST(Recursive, PermissionsThatDenyAreReportedAndSkipped) {
     dir.write("tree/secret.txt", "never read");
     ::chmod((root / "closed").c_str(), 0);
     ::chmod((root / "secret.txt").c_str(), 0);
-    const RunResult r = run_velmorat({"--recursive", "-qdsu8", "tree"}, dir.path());
+    const RunResult r =
+        as_root ? run_shell(
+                      "setpriv --reuid=65534 --regid=65534 --clear-groups \"$VELMORAT\" "
+                      "--recursive -qdsu8 tree",
+                      dir.path())
+                : run_velmorat({"--recursive", "-qdsu8", "tree"}, dir.path());
     ::chmod((root / "closed").c_str(), 0700);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, labelled_block("tree/open.txt", "Hello open"));
-    EXPECT_EQ(r.err, cannot_read_directory_message("tree/closed") +
-                         cannot_open_input_message("tree/secret.txt"));
+    EXPECT_EQ(r.err, cannot_read_directory_message("tree/closed", "Permission denied") +
+                         cannot_open_reason_message("tree/secret.txt", "Permission denied"));
+}
+
+// A chain of directories whose names together pass the system's limit on a
+// name (PATH_MAX), made and taken away a directory at a time, as no single
+// name reaches into it.
+class DeepChain {
+  public:
+    static constexpr int LEVELS = 40;  // of 120 bytes each: 4,840 bytes in all
+    explicit DeepChain(const std::filesystem::path& top) : top_(top) {
+        std::filesystem::create_directory(top_);
+        int at = ::open(top_.c_str(), O_RDONLY | O_DIRECTORY);
+        for (int i = 0; i < LEVELS; ++i) {
+            EXPECT_EQ(::mkdirat(at, level().c_str(), 0700), 0);
+            const int next = ::openat(at, level().c_str(), O_RDONLY | O_DIRECTORY);
+            ::close(at);
+            at = next;
+            if (i == LEVELS / 2) put(at, "middle.txt", "Halfway down the tree");
+        }
+        put(at, "bottom.txt", "At the bottom of the tree");
+        ::close(at);
+    }
+    ~DeepChain() { take_away(::open(top_.c_str(), O_RDONLY | O_DIRECTORY), 0); }
+    DeepChain(const DeepChain&) = delete;
+    DeepChain& operator=(const DeepChain&) = delete;
+
+    static std::string level() { return std::string(119, 'd') + "/"; }
+    // The name of a file `depth` levels down, from the top's own name.
+    std::string name(const std::string& top, int depth, const std::string& file) const {
+        std::string path = top + "/";
+        for (int i = 0; i < depth; ++i) path += level();
+        return path + file;
+    }
+
+  private:
+    static void put(int at, const char* file, const std::string& text) {
+        const int fd = ::openat(at, file, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(fd);
+    }
+    static void take_away(int at, int depth) {
+        if (at < 0) return;
+        const std::string dir = std::string(119, 'd');
+        if (depth < LEVELS) {
+            take_away(::openat(at, dir.c_str(), O_RDONLY | O_DIRECTORY), depth + 1);
+            ::unlinkat(at, dir.c_str(), AT_REMOVEDIR);
+        }
+        ::unlinkat(at, "middle.txt", 0);
+        ::unlinkat(at, "bottom.txt", 0);
+        ::close(at);
+    }
+    std::filesystem::path top_;
+};
+
+// Names longer than PATH_MAX: the walk reaches the bottom of such a tree, and
+// such a name given as an input opens.
+TEST(Recursive, WalksATreeDeeperThanTheLimitOfAName) {
+    TempDir dir;
+    const DeepChain chain(dir.path() / "tree");
+    const std::string middle = chain.name("tree", DeepChain::LEVELS / 2 + 1, "middle.txt");
+    const std::string bottom = chain.name("tree", DeepChain::LEVELS, "bottom.txt");
+    ASSERT_GT(bottom.size(), static_cast<std::size_t>(PATH_MAX));
+    const RunResult walk = run_velmorat({"--recursive", "-qdsu8", "tree"}, dir.path());
+    EXPECT_EQ(walk.status, 0) << walk.err.substr(0, 300);
+    EXPECT_EQ(walk.out, labelled_block(bottom, "At the bottom of the tree") +
+                            labelled_block(middle, "Halfway down the tree"));
+    EXPECT_EQ(walk.err, "");
+    const RunResult named = run_velmorat({"-qdsu8", bottom, middle}, dir.path());
+    EXPECT_EQ(named.status, 0) << named.err.substr(0, 300);
+    EXPECT_EQ(named.out, walk.out);
 }
 
 TEST(Names, AnyByteOnPosixComesVerbatimFromTheCommandLine) {

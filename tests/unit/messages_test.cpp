@@ -74,7 +74,8 @@ TEST(Messages, MessagesByteForByte) {
     EXPECT_EQ(cannot_write_stdout_message(), "Can't write to standard output!\r\n");
     EXPECT_EQ(damaged_tables_message(), "The tables built into this program are damaged!\r\n");
     EXPECT_EQ(cannot_open_input_message("x y.bin"), "Can't open file!\r\nx y.bin\r\n");
-    EXPECT_EQ(cannot_read_directory_message("d"), "Can't read directory!\r\nd\r\n");
+    EXPECT_EQ(cannot_read_directory_message("d", "Permission denied"),
+              "Can't read directory!\r\nd: Permission denied\r\n");
 }
 
 TEST(Messages, BannerForm) {
