@@ -121,6 +121,7 @@ void PieceCollector::keep_last_bytes() {
 }
 
 void PieceCollector::take(const DecodedChar* chars, std::size_t count) {
+    fit_room();
     keep_last_bytes();
     make_room(held_ + count);
     char32_t* const code_points = chars_.data();
@@ -158,6 +159,7 @@ void PieceCollector::take_mapped(const std::uint8_t* bytes, std::size_t n, std::
         return;
     }
     one_byte_ = true;
+    fit_room();
     constexpr std::size_t STEP = 256;
     for (std::size_t from = 0; from < n; from += STEP) {
         const std::size_t to = std::min(n, from + STEP);
@@ -198,6 +200,25 @@ void PieceCollector::end_run() {
     if (held_ >= min_length_) judge(held_);
     keep_carried();
     held_ = 0;
+}
+
+// Most runs are short; the room a long one took goes back once a short one
+// is open, or every decoder that ever read a long run (of the many that read
+// binary bytes as text) would hold a window's worth to the end. (Not where a
+// run ends: take() writes on through pointers into the room.)
+void PieceCollector::fit_room() {
+    if (chars_.size() <= KEPT_ROOM || held_ > KEPT_ROOM / 2) return;
+    std::vector<char32_t> chars(KEPT_ROOM);
+    std::copy(chars_.begin(), chars_.begin() + static_cast<std::ptrdiff_t>(held_), chars.begin());
+    chars_.swap(chars);
+    if (one_byte_) {
+        last_bytes_ = {};
+        return;
+    }
+    std::vector<std::uint64_t> last_bytes(KEPT_ROOM);
+    std::copy(last_bytes_.begin(), last_bytes_.begin() + static_cast<std::ptrdiff_t>(held_),
+              last_bytes.begin());
+    last_bytes_.swap(last_bytes);
 }
 
 // The piece chars[begin, end) of judged piece p, its score as its page weighs it.

@@ -34,6 +34,10 @@ constexpr std::size_t WINDOW_OVERLAP = 4096;
 // about twice this (a minified JSON file, a long line of prose) are one.
 constexpr std::size_t LONGEST_STRING = 1 << 16;
 
+// The room for characters a collector keeps between runs; a run longer than
+// this takes more while it lasts.
+constexpr std::size_t KEPT_ROOM = 4096;
+
 class PieceCollector final : public CharOut {
   public:
     // Pieces the judge scores at least `floor`; those below KEEP_SCORE are weak.
@@ -102,6 +106,7 @@ class PieceCollector final : public CharOut {
     void keep_last_bytes();
     // Room for `size` characters in the open run.
     void make_room(std::size_t size);
+    void fit_room();
 
     int encoding_;
     int decoder_;
@@ -112,7 +117,8 @@ class PieceCollector final : public CharOut {
     Recall recall_ = Recall::ascii;
     // The open run: held_ characters, their code points and last bytes (the
     // characters of a run follow each other without a gap), and where the
-    // first begins. The buffers only grow.
+    // first begins. The buffers grow with a run and shrink back to KEPT_ROOM
+    // once a short one is open.
     std::size_t held_ = 0;
     std::vector<char32_t> chars_;
     std::vector<std::uint64_t> last_bytes_;

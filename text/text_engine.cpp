@@ -34,6 +34,47 @@ constexpr std::size_t GROUPS_PER_THREAD = 4;
 // The pieces of a batch are gathered in about as many byte ranges a thread.
 constexpr std::size_t GATHER_RANGES_PER_THREAD = 2;
 
+// Pieces a collector's list keeps room for from one batch to the next: most
+// decoders make few pieces a batch, and the room of the few that read a
+// batch of binary bytes as many short pieces, held by all 236, would be the
+// largest part of the memory.
+constexpr std::size_t KEPT_PIECES = 256;
+
+void release_pieces(std::vector<TextPiece>& pieces) {
+    if (pieces.capacity() > KEPT_PIECES)
+        std::vector<TextPiece>().swap(pieces);
+    else
+        pieces.clear();
+}
+
+// What the pieces of one batch may hold, about: a batch's pieces are held
+// three times over (the collectors', those handed out while the next batch
+// is read, and those the arbiter waits on). Binary bytes that many decoders
+// read as strings of a character or two (--min-length=1) make a hundred
+// times the pieces of text: the batches are made smaller for them.
+constexpr std::size_t BATCH_PIECE_BYTES = std::size_t{12} << 20;
+// The smallest batch: each costs a round of the threads.
+constexpr std::size_t SMALLEST_BATCH = std::size_t{1} << 12;
+
+// The fill of the next batch after one of `bytes` that ended at `end`: a
+// power of two at which its pieces would hold about BATCH_PIECE_BYTES at most
+// if it reads as this one did, and never past the next multiple of BATCH, at
+// which a batch ends whatever came before (a range of the input may begin
+// there).
+std::size_t next_batch_fill(std::vector<PieceCollector>& collectors, std::size_t bytes,
+                            std::uint64_t end) {
+    std::size_t held = 0;
+    for (PieceCollector& c : collectors)
+        for (const TextPiece& p : c.pieces())
+            held += sizeof(TextPiece) + p.text.size() * sizeof(char16_t);
+    const double per_byte =
+        static_cast<double>(held) / static_cast<double>(std::max<std::size_t>(bytes, 1));
+    std::size_t fill = TextEngine::BATCH;
+    while (fill > SMALLEST_BATCH && per_byte * static_cast<double>(fill) > BATCH_PIECE_BYTES)
+        fill /= 2;
+    return std::min<std::size_t>(fill, TextEngine::BATCH - end % TextEngine::BATCH);
+}
+
 void feed_task(const std::vector<std::size_t>& task, std::vector<TextDecoder>& decoders,
                std::vector<PieceCollector>& collectors, const std::uint8_t* bytes, std::size_t n,
                std::uint64_t position) {
@@ -75,13 +116,17 @@ struct TextEngine::State {
     State(const TextOptions& o, BlockSink* b, FileRunSink* f, unsigned t)
         : options(o), blocks(b), files(f), threads(t) {}
 
-    WorkerPool& workers(bool full_batch) {
+    // The pool to decode with; one of its own has threads once the input
+    // has reached a BATCH (`long_input`), before that only the caller.
+    WorkerPool& workers(bool long_input) {
         if (shared) {
             judge_rooms.resize(shared->size());
             return *shared;
         }
-        if (!pool) {
-            pool = std::make_unique<WorkerPool>(full_batch ? threads - 1 : 0);
+        const bool grow = long_input && threads > 1 && pool && pool->size() == 1;
+        if (!pool || grow) {
+            pool = std::make_unique<WorkerPool>(long_input ? threads - 1 : 0);
+            // (The collectors are told their rooms anew at each batch.)
             judge_rooms.resize(pool->size());
         }
         return *pool;
@@ -123,6 +168,8 @@ TextEngine::TextEngine(const std::vector<int>& records, const TextOptions& optio
         if (group.size() > 1)
             for (const std::size_t d : group) s.collectors[d].set_recall(Recall::every);
     s.tasks = decoder_tasks(siblings, threads == 1 ? 1 : TASKS_PER_THREAD * threads);
+    // (Until a batch has shown how many pieces the input makes.)
+    s.batch.set_fill(SMALLEST_BATCH);
     std::vector<int> decoder_of(ENCODING_COUNT, -1);
     for (std::size_t d = 0; d < s.decoders.size(); ++d)
         decoder_of[static_cast<std::size_t>(s.decoders[d].encoding)] = static_cast<int>(d);
@@ -150,6 +197,8 @@ std::uint64_t TextEngine::state_digest() {
         s.collectors[d].add_state(digest);
     }
     s.arbiter.add_state(digest);
+    // (The order of --text's strings within a BATCH follows the batches.)
+    digest.add(s.batch.fill());
     return digest.value();
 }
 
@@ -173,7 +222,7 @@ void TextEngine::process_batch() {
     const std::size_t n = s.batch.size();
     const std::uint64_t pos0 = s.batch.position();
     const std::uint64_t end = pos0 + n;
-    WorkerPool& pool = s.workers(s.batch.is_full());
+    WorkerPool& pool = s.workers(end >= BATCH);
     // In --best, on threads, the plan made during the batch before is
     // decided in groups that are the first tasks of this job, while the
     // caller plans the batch before's pieces: one thread alone would hold
@@ -205,6 +254,7 @@ void TextEngine::process_batch() {
         write_ready();
     }
     s.batch.clear();
+    s.batch.set_fill(next_batch_fill(s.collectors, n, end));
     std::uint64_t frontier = end > CONTINUATION_REACH ? end - CONTINUATION_REACH : 0;
     for (const PieceCollector& c : s.collectors) frontier = std::min(frontier, c.open_run_start());
     take_pieces(frontier, pool);
@@ -221,7 +271,7 @@ void TextEngine::take_pieces(std::uint64_t frontier, WorkerPool& pool) {
     } else {
         s.handed.resize(s.collectors.size());
         for (std::size_t d = 0; d < s.collectors.size(); ++d) {
-            s.handed[d].clear();
+            release_pieces(s.handed[d]);
             std::swap(s.handed[d], s.collectors[d].pieces());
         }
     }
@@ -260,7 +310,7 @@ void TextEngine::gather_pieces(WorkerPool& pool) {
         // (In byte order, as the arbiter takes them.)
         std::sort(s.gathered[k].begin(), s.gathered[k].end(), in_byte_order);
     });
-    for (std::vector<TextPiece>* list : lists) list->clear();
+    for (std::vector<TextPiece>* list : lists) release_pieces(*list);
 }
 
 // --best: the handed pieces go to the arbiter, which plans their decision

@@ -122,6 +122,8 @@ TEST(RangeJoin, GnuParallelTextRangesJoinIntoTheSingleRun) {
               std::vector<std::string>{"--text", "-qdjo", selection()},
               std::vector<std::string>{"--best", "-qdsou", selection()},
               std::vector<std::string>{"--best", "-qdj", selection(), "--min-length=3"},
+              // (batches as small as the many pieces of binary bytes ask)
+              std::vector<std::string>{"--text", "-qdj", selection(), "--min-length=1"},
               std::vector<std::string>{"--best", "-qdmu", selection()},
               std::vector<std::string>{"--text", "-qdmo", selection()}}) {
             const std::string opts = words(options);
