@@ -28,6 +28,28 @@ bool misaligned(const TextPiece& p) {
 // all, the legacy pages' readings of the same bytes are the mojibake.
 constexpr double UTF8_STRUCTURE = 2.0;
 
+// UTF-7 writes its letters beyond ASCII in ASCII bytes ("syst+AOg-me"), and
+// such text reads as a technical string through the pages as well: where
+// UTF-7's own reading of the same bytes is text as likely, it is the one.
+// (At 0.9 the benchmark's UTF-7 strings are found as they were before there
+// were technical strings, 95.6 % against 96.2 %; at 1, 92.2 %.)
+constexpr double UTF7_AS_TECHNICAL = 0.9;
+
+bool base64_letter(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+           c == u'+' || c == u'/';
+}
+
+// Whether the text holds what UTF-7 shifts: a "+" and two base64 letters or
+// more.
+bool holds_utf7_shift(const std::u16string& text) {
+    for (std::size_t i = 0; i + 2 < text.size(); ++i)
+        if (text[i] == u'+' && base64_letter(text[i + 1]) && text[i + 1] != u'+' &&
+            base64_letter(text[i + 2]))
+            return true;
+    return false;
+}
+
 bool beyond_ascii(const std::u16string& text) {
     return std::any_of(text.begin(), text.end(), [](char16_t c) { return c > 0x7F; });
 }
@@ -60,6 +82,7 @@ double weight(const TextPiece& p) {
     if (vendor_taiwan(p.encoding)) w *= VENDOR_TAIWAN;
     if (p.encoding == UTF8 && beyond_ascii(p.text)) w *= UTF8_STRUCTURE;
     if (misaligned(p)) w *= MISALIGNED_UTF16;
+    if (p.technical && holds_utf7_shift(p.text)) w *= UTF7_AS_TECHNICAL;
     return w;
 }
 

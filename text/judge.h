@@ -12,6 +12,7 @@ struct JudgedPiece {
     std::size_t begin, end;  // character indices [begin, end) into the run
     double score;            // plausibility in [0, 1]; comparable across scripts and runs
     int language = -1;       // the letter model's language for it (letter_fit), -1: none
+    bool technical = false;  // found by the technical-string model (technical_strings.h)
     bool operator==(const JudgedPiece&) const = default;
 };
 

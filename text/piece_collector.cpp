@@ -6,6 +6,7 @@
 #include "tables/catalogue.h"
 #include "text/arbiter.h"
 #include "text/char_info.h"
+#include "text/technical_strings.h"
 
 namespace velmorat::text {
 namespace {
@@ -231,6 +232,7 @@ TextPiece PieceCollector::piece_of(const JudgedPiece& p, std::size_t begin, std:
     if (korean_ && hanja_alone(chars, p.begin, p.end)) score *= HANJA_ALONE;
     TextPiece piece{encoding_, decoder_, first_byte(begin), last_byte(end - 1), {}, score,
                     {},        false,    p.language};
+    piece.technical = p.technical;
     for (std::size_t i = begin; i < end; ++i) append_utf16(piece.text, chars[i]);
     return piece;
 }
@@ -280,6 +282,11 @@ std::size_t PieceCollector::judge(std::size_t keep_end) {
         room_ = own_room_.get();
     }
     judge_run(std::u32string_view(chars, held_), min_length_, judged_, floor_, recall_, *room_);
+    if (background_ != Background::none) {
+        technical_.clear();
+        technical_pieces(chars, held_, background_, min_length_, floor_, technical_);
+        merge_technical(judged_, technical_, merged_);
+    }
     const std::size_t next = keep_end < held_ ? next_window(chars, judged_, keep_end) : keep_end;
     // A head carried from the window before goes on in this window's first
     // piece where that begins its first stretch, right at its start (the

@@ -14,6 +14,7 @@
 #include "text/judge.h"
 #include "text/judge_room.h"
 #include "text/letter_model.h"
+#include "text/technical_model.h"
 #include "text/text_piece.h"
 
 namespace velmorat::text {
@@ -65,6 +66,9 @@ class PieceCollector final : public CharOut {
 
     std::vector<TextPiece>& pieces() { return pieces_; }
 
+    // What the technical-string model weighs this decoder's readings against
+    // (none at first: no technical pieces).
+    void set_background(Background background) { background_ = background; }
     // What the judge looks up of its verdicts before (Recall::ascii at first).
     void set_recall(Recall recall) { recall_ = recall; }
     // The room to judge in from now on, used by this thread alone while the
@@ -128,6 +132,8 @@ class PieceCollector final : public CharOut {
     bool one_byte_ = false;
     std::uint64_t run_began_ = 0;
     std::vector<JudgedPiece> judged_;
+    Background background_ = Background::none;
+    std::vector<JudgedPiece> technical_, merged_;  // rooms of judge()
     std::vector<TextPiece> pieces_;
     // The head of a string longer than a window, and its characters.
     std::optional<TextPiece> carried_;

@@ -1,6 +1,8 @@
 #include "text/text_engine.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <thread>
 
 #include "engine/input_batch.h"
@@ -85,6 +87,49 @@ void feed_task(const std::vector<std::size_t>& task, std::vector<TextDecoder>& d
     }
 }
 
+// Takes the characters a decoder gives, in order.
+class CharList final : public CharOut {
+  public:
+    std::u32string chars;
+    void take(const DecodedChar* c, std::size_t count) override {
+        for (std::size_t i = 0; i < count; ++i) chars += c[i].code_point;
+    }
+};
+
+// What the technical-string model weighs an encoding's readings against: the
+// bytes of its alphabet for a decoder that reads each of them as that
+// character (ASCII, its pages and the encodings that extend it), UTF-16 by
+// its byte order, none for the others (EBCDIC, the national 7-bit pages, the
+// encodings that give some of those bytes a meaning of their own).
+Background probed_background(int encoding) {
+    if (encoding == UTF16LE_ENCODING) return Background::utf16le;
+    if (encoding == UTF16BE_ENCODING) return Background::utf16be;
+    std::vector<TextDecoder> decoders = text_decoders({encoding});
+    if (decoders.size() != 1 || decoders[0].encoding != encoding) return Background::none;
+    std::vector<std::uint8_t> bytes;
+    std::u32string expected;
+    // (Tab and line ends some decoders give as breaks of their own.)
+    for (char32_t c = 0x20; c < 0x7F; ++c) {
+        bytes.push_back(static_cast<std::uint8_t>(c));
+        expected += c;
+    }
+    CharList out;
+    decoders[0].decoder->feed(bytes.data(), bytes.size(), 0, out);
+    decoders[0].decoder->finish(out);
+    return out.chars == expected ? Background::bytes : Background::none;
+}
+
+// Each encoding's background, probed once for the process.
+Background background_of(int encoding) {
+    static const std::array<Background, ENCODING_COUNT> backgrounds = [] {
+        std::array<Background, ENCODING_COUNT> b{};
+        for (int e = 0; e < ENCODING_COUNT; ++e)
+            b[static_cast<std::size_t>(e)] = probed_background(e);
+        return b;
+    }();
+    return backgrounds[static_cast<std::size_t>(encoding)];
+}
+
 }  // namespace
 
 struct TextEngine::State {
@@ -163,6 +208,8 @@ TextEngine::TextEngine(const std::vector<int>& records, const TextOptions& optio
         s.collectors.emplace_back(s.decoders[d].encoding, static_cast<int>(d),
                                   std::max<std::size_t>(1, options.min_length),
                                   options.best ? WEAK_SCORE : KEEP_SCORE);
+    for (std::size_t d = 0; d < s.decoders.size(); ++d)
+        s.collectors[d].set_background(background_of(s.decoders[d].encoding));
     const std::vector<std::vector<std::size_t>> siblings = sibling_groups(s.decoders);
     for (const std::vector<std::size_t>& group : siblings)
         if (group.size() > 1)

@@ -23,6 +23,7 @@ struct TextPiece {
     // Weighed by the arbiter alike in any encoding that reads it so: the same
     // piece of several decoders may go to it as one (same_readings.h).
     bool shareable = false;
+    bool technical = false;  // found by the technical-string model (technical_strings.h)
 };
 
 // The order of pieces in the output and in the arbiter: by first byte, then
@@ -44,6 +45,7 @@ inline void add_piece(StateDigest& digest, const TextPiece& p) {
     digest.add(p.weak);
     digest.add(static_cast<std::uint64_t>(p.language));
     digest.add(p.shareable);
+    digest.add(p.technical);
 }
 
 }  // namespace velmorat::text
