@@ -285,7 +285,7 @@ std::size_t PieceCollector::judge(std::size_t keep_end) {
     if (background_ != Background::none) {
         technical_.clear();
         technical_pieces(chars, held_, background_, min_length_, floor_, technical_);
-        merge_technical(judged_, technical_, merged_);
+        merge_technical(chars, judged_, technical_, merged_);
     }
     const std::size_t next = keep_end < held_ ? next_window(chars, judged_, keep_end) : keep_end;
     // A head carried from the window before goes on in this window's first

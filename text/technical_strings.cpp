@@ -89,8 +89,26 @@ void technical_pieces(const char32_t* chars, std::size_t n, Background backgroun
               [](const JudgedPiece& a, const JudgedPiece& b) { return a.begin < b.begin; });
 }
 
-void merge_technical(std::vector<JudgedPiece>& judged, const std::vector<JudgedPiece>& technical,
-                     std::vector<JudgedPiece>& room) {
+namespace {
+
+// Whether the judge's piece j lies within the technical piece t but for a
+// character or two at an edge that the model knows nothing of: the number
+// before a string of a binary's structure, read through UTF-16 as a letter
+// of another script and glued to it ("耄&Adicionar aos Favoritos...").
+bool within_but_glued(const char32_t* chars, const JudgedPiece& j, const JudgedPiece& t) {
+    constexpr std::size_t GLUED = 2;
+    if (j.begin + GLUED < t.begin || j.end > t.end + GLUED) return false;
+    for (std::size_t i = j.begin; i < t.begin; ++i)
+        if (technical_symbol(chars[i]) >= 0) return false;
+    for (std::size_t i = t.end; i < j.end; ++i)
+        if (technical_symbol(chars[i]) >= 0) return false;
+    return true;
+}
+
+}  // namespace
+
+void merge_technical(const char32_t* chars, std::vector<JudgedPiece>& judged,
+                     const std::vector<JudgedPiece>& technical, std::vector<JudgedPiece>& room) {
     if (technical.empty()) return;
     room.clear();
     std::size_t j = 0;
@@ -102,8 +120,8 @@ void merge_technical(std::vector<JudgedPiece>& judged, const std::vector<JudgedP
         bool within = true;
         double best = 0;
         for (; k < judged.size() && judged[k].begin < t.end; ++k) {
-            within = within && judged[k].begin >= t.begin && judged[k].end <= t.end;
-            covered += judged[k].end - judged[k].begin;
+            within = within && within_but_glued(chars, judged[k], t);
+            covered += std::min(judged[k].end, t.end) - std::max(judged[k].begin, t.begin);
             best = std::max(best, judged[k].score);
         }
         if (!within || (covered == t.end - t.begin && best >= t.score)) continue;

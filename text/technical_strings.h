@@ -39,11 +39,12 @@ inline double technical_probability(double bits) {
 void technical_pieces(const char32_t* chars, std::size_t n, Background background,
                       std::size_t min_length, double floor, std::vector<JudgedPiece>& out);
 
-// The judge's pieces with the technical ones among them: a technical piece
-// takes the place of the pieces within it where it holds more characters
-// than they or scores higher (a path the judge read as its words), and gives
-// way to a piece that reaches beyond it.
-void merge_technical(std::vector<JudgedPiece>& judged, const std::vector<JudgedPiece>& technical,
-                     std::vector<JudgedPiece>& room);
+// The judge's pieces of chars with the technical ones among them: a technical
+// piece takes the place of the pieces within it where it holds more
+// characters than they or scores higher (a path the judge read as its
+// words), and gives way to a piece that reaches beyond it by more than a
+// character or two outside the alphabet.
+void merge_technical(const char32_t* chars, std::vector<JudgedPiece>& judged,
+                     const std::vector<JudgedPiece>& technical, std::vector<JudgedPiece>& room);
 
 }  // namespace velmorat::text

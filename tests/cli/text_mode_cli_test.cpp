@@ -2,6 +2,7 @@
 // mode, with offsets and UTF-8, on a file of real strings among random bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -75,6 +76,39 @@ TEST(TextMode, BestFindsEachStringOnceInItsEncoding) {
         end = line["offset"].get<std::uint64_t>() + line["length"].get<std::uint64_t>();
     }
     EXPECT_LE(lines.size(), 5u) << r.out;
+}
+
+// The strings programs hold, among the zero bytes and numbers of a binary:
+// menu items with accelerators, identifiers and format strings in UTF-16LE
+// (as in resources), paths and registry keys in both; each reported whole.
+TEST(TextMode, BestFindsTheStringsProgramsHoldWhole) {
+    const std::vector<std::u16string> wide = {u"&New\tCtrl+N",
+                                              u"P&rinter Setup...",
+                                              u"IUnknown",
+                                              u"(%p)->(count=%lu)",
+                                              u"<b>Type:</b>",
+                                              u"C:\\Users\\admin\\report.docx",
+                                              u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion"};
+    const std::vector<std::string> narrow = {
+        "Software\\Wine\\Fonts", "C:\\Program Files\\Foo\\foo.exe", "%s: %s: not in gzip format"};
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (const std::u16string& w : wide) {
+        bytes += std::string("\x0C\0\0\0", 4) + utf16le(w) + std::string(2, '\0');
+        expected.push_back(std::string(w.begin(), w.end()));
+    }
+    for (const std::string& n : narrow) {
+        bytes += std::string("\0\x90\x90\0", 4) + n + std::string(1, '\0');
+        expected.push_back(n);
+    }
+    TempDir dir;
+    dir.write("f", bytes);
+    const RunResult r = run_velmorat({"--best", "-qdj0", "f"}, dir.path());
+    EXPECT_EQ(r.status, 0);
+    std::vector<std::string> texts;
+    for (const nlohmann::json& line : json_lines(r.out)) texts.push_back(line["text"]);
+    for (const std::string& e : expected)
+        EXPECT_NE(std::find(texts.begin(), texts.end(), e), texts.end()) << e;
 }
 
 TEST(TextMode, BlocksNameTheWinnerAndCountTheOthers) {

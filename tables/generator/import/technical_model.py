@@ -209,20 +209,26 @@ def wine_inf_strings(strings):
                     strings.append(field)
 
 
-def text_model(strings):
+def text_model(groups):
+    """Groups of strings, each weighed as much as the others in all (the
+    strings of Unix programs far outnumber those of Windows programs here,
+    and a model of one would miss the other's drive letters and accelerators)."""
     n = len(ALPHABET)
     # Column n: the string ends. Row n: the context of its first character.
-    pairs = [[0] * (n + 1) for _ in range(n + 1)]
-    single = [0] * (n + 1)
-    for s in strings:
-        before = n
-        for ch in s:
-            c = INDEX[ord(ch)]
-            pairs[before][c] += 1
-            single[c] += 1
-            before = c
-        pairs[before][n] += 1
-        single[n] += 1
+    pairs = [[0.0] * (n + 1) for _ in range(n + 1)]
+    single = [0.0] * (n + 1)
+    sizes = [sum(len(s) + 1 for s in g) for g in groups]
+    for strings, size in zip(groups, sizes):
+        w = max(sizes) / size
+        for s in strings:
+            before = n
+            for ch in s:
+                c = INDEX[ord(ch)]
+                pairs[before][c] += w
+                single[c] += w
+                before = c
+            pairs[before][n] += w
+            single[n] += w
     total = sum(single)
     uni = [(single[c] + 1) / (total + n + 1) for c in range(n + 1)]
     rows = []
@@ -232,7 +238,7 @@ def text_model(strings):
         lam = seen / (seen + kinds) if seen else 0.0
         rows.append([lam * (pairs[p][c] / seen if seen else 0) + (1 - lam) * uni[c]
                      for c in range(n + 1)])
-    return rows, total - single[n]
+    return rows, sum(sizes)
 
 
 def background_model(chunks, unit, big_endian=False):
@@ -308,16 +314,18 @@ def main():
     # mail and PEM blocks (and UTF-7's shifted letters).
     background.append(base64.encodebytes(random.Random(2).randbytes(BASE64_BYTES)))
     # Each distinct string once: a name in every file's imports is one string.
-    strings = sorted(set(s for s in strings if printable(s)))
-    text, chars = text_model(strings)
+    unix = sorted(set(s for s in strings[:elf_count] if printable(s)))
+    windows = sorted(set(s for s in strings[elf_count:] if printable(s)))
+    text, chars = text_model([unix, windows])
     bytes_model, byte_total = background_model(background, 1)
     le, units = background_model(background, 2)
     be, _ = background_model(background, 2, big_endian=True)
     notes = [
-        "text: %d distinct strings, %d characters: %d from %d ELF files, %d from %d PE files"
-        " of Wine (held out: %s), %d from wine.inf" %
-        (len(strings), chars, elf_count, len(elves), pe_count, len(pes),
-         " ".join(sorted(HELD_OUT)), inf_count),
+        "text: %d characters of %d distinct strings of Unix programs (%d ELF files) and %d of"
+        " Windows programs (%d PE files of Wine, held out: %s; wine.inf), weighed alike; strings"
+        " read: %d, %d, %d" %
+        (chars, len(unix), len(elves), len(windows), len(pes), " ".join(sorted(HELD_OUT)),
+         elf_count, pe_count, inf_count),
         "background: %d bytes (%d units a byte order): code and tables of those files, "
         "changelog.Debian.gz, %d random bytes, base64 of %d random bytes" %
         (byte_total, units, RANDOM_BYTES, BASE64_BYTES),
