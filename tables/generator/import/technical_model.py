@@ -31,9 +31,10 @@ Text sources (parsers, not guesses at where a string begins):
     names of .dynstr, the NUL-ended items of .rodata that are all printable,
     .comment;
   - Wine's PE files (pefile): string tables, menus, dialog texts, version
-    strings, import and export names; HELD_OUT files are left out, the
-    real-file benchmark and the tests measure on them;
-  - the registry keys and values of Wine's wine.inf.
+    strings, import and export names;
+  - the registry keys and values of Wine's wine.inf;
+HELD_OUT files of either kind are left out: the real-structure benchmark
+(bench/real_structure.py) and the tests measure on them.
 Background sources: the sections of machine code and of tables of numbers of
 the same ELF and PE files (BACKGROUND_SECTIONS), the compressed bytes of
 Debian's changelog.Debian.gz files, random bytes of a fixed seed, and base64
@@ -61,7 +62,8 @@ INDEX = {c: i for i, c in enumerate(ALPHABET)}
 WINE = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows"
 # Measured on, never trained on.
 HELD_OUT = {"notepad.exe", "regedit.exe", "winecfg.exe", "wordpad.exe", "shell32.dll",
-            "comctl32.dll", "user32.dll", "comdlg32.dll"}
+            "comctl32.dll", "user32.dll", "comdlg32.dll", "tar", "gzip", "make", "grep",
+            "bash", "libc.so.6"}
 # Files of each kind, the first in name order; bytes of background a file.
 ELF_FILES = 400
 PE_FILES = 400
@@ -82,7 +84,7 @@ def elf_files():
     names = sorted(glob.glob("/usr/bin/*")) + sorted(glob.glob("/usr/lib/x86_64-linux-gnu/*.so*"))
     out = []
     for name in names:
-        if os.path.islink(name) or not os.path.isfile(name):
+        if os.path.islink(name) or not os.path.isfile(name) or os.path.basename(name) in HELD_OUT:
             continue
         with open(name, "rb") as f:
             if f.read(4) != b"\x7fELF":
@@ -322,7 +324,7 @@ def main():
     be, _ = background_model(background, 2, big_endian=True)
     notes = [
         "text: %d characters of %d distinct strings of Unix programs (%d ELF files) and %d of"
-        " Windows programs (%d PE files of Wine, held out: %s; wine.inf), weighed alike; strings"
+        " Windows programs (%d PE files of Wine; wine.inf), weighed alike (held out: %s); strings"
         " read: %d, %d, %d" %
         (chars, len(unix), len(elves), len(windows), len(pes), " ".join(sorted(HELD_OUT)),
          elf_count, pe_count, inf_count),
