@@ -134,7 +134,9 @@ class RunScans {
           files_(out_, file_failures_, format_),
           records_(stepped_records(settings.selected)),
           min_length_(settings.min_length != 0 ? settings.min_length : MIN_RUN),
-          stop_(out_) {}
+          stop_(out_) {
+        json_.list_also(settings.also);
+    }
 
     void scan(const std::string& name);
     void unreadable_directory(const std::string& name);
@@ -289,8 +291,10 @@ int RunScans::finish() {
 
 std::optional<text::TextOptions> text_options_of(const Settings& settings) {
     if (!settings.text_mode && !settings.best) return std::nullopt;
-    return text::TextOptions{
+    text::TextOptions options{
         settings.best, settings.min_length != 0 ? settings.min_length : text::TEXT_MIN_LENGTH};
+    options.min_score = settings.min_score;
+    return options;
 }
 
 int run_program(std::string command_line, const std::vector<platform::ArgumentWord>& words,
@@ -342,6 +346,13 @@ int run_program(std::string command_line, const std::vector<platform::ArgumentWo
         write_message(usage_text() + missing_options_message());
         return EXIT_USAGE;
     }
+    // Options of the text mode ask for what the raw output does not have.
+    for (const auto& [given, option] :
+         {std::pair{settings.also, "--also"}, std::pair{settings.min_score >= 0, "--min-score"}})
+        if (given && !settings.text_mode) {
+            write_message(usage_text() + text_mode_option_message(option));
+            return EXIT_USAGE;
+        }
     // A seam record is a range's: without one it would be asked for and
     // never written.
     if (!settings.seam_file.empty() && !settings.has_range) {

@@ -27,7 +27,9 @@ struct ScanOutputs {
           blocks(out, format),
           json(out),
           files(out, failures, format),
-          block_sink(settings.json_mode ? static_cast<BlockSink&>(json) : blocks) {}
+          block_sink(settings.json_mode ? static_cast<BlockSink&>(json) : blocks) {
+        json.list_also(settings.also);
+    }
 
     // What standard output was given, for a range's seam record.
     ByteDigest written;

@@ -38,6 +38,15 @@ OptionError apply_threads(std::string_view option, std::string_view value, Setti
     return {};
 }
 
+OptionError apply_min_score(std::string_view option, std::string_view value, Settings& s) {
+    double p = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), p);
+    if (error != std::errc() || end != value.data() + value.size() || !(p >= 0 && p <= 1))
+        return problem(OptionProblem::bad_min_score, option, value);
+    s.min_score = p;
+    return {};
+}
+
 OptionError apply_plan(std::string_view option, std::string_view value, Settings& s) {
     std::uint64_t n = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
@@ -113,6 +122,7 @@ OptionError apply_long_option(std::string_view word, Settings& s) {
                  : option == "--text"           ? &s.text_mode
                  : option == "--best"           ? &s.best
                  : option == "--recursive"      ? &s.recursive
+                 : option == "--also"           ? &s.also
                                                 : nullptr;
     if (flag) {
         if (has_value) return problem(OptionProblem::unexpected_value, option, value);
@@ -121,13 +131,15 @@ OptionError apply_long_option(std::string_view word, Settings& s) {
         return {};
     }
     if (option != "--min-length" && option != "--encodings" && option != "--threads" &&
-        option != "--range" && option != "--seam" && option != "--join" && option != "--plan")
+        option != "--range" && option != "--seam" && option != "--join" && option != "--plan" &&
+        option != "--min-score")
         return problem(OptionProblem::unknown_option, option, value);
     if (value.empty()) return problem(OptionProblem::missing_value, option, value);
     if (option == "--min-length") return apply_min_length(option, value, s);
     if (option == "--threads") return apply_threads(option, value, s);
     if (option == "--range") return apply_range(option, value, s);
     if (option == "--plan") return apply_plan(option, value, s);
+    if (option == "--min-score") return apply_min_score(option, value, s);
     if (option == "--seam") {
         s.seam_file = std::string(value);
         return {};

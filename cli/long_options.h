@@ -22,6 +22,7 @@ enum class OptionProblem {
     bad_range,            // not START:END with START at most END, decimal or 0x hex
     bad_plan,             // not a whole number from 1 to MAX_PLAN_RANGES
     unknown_letter,       // after a long option, a letter that is no option ("x" of "-qdsx0")
+    bad_min_score,        // not a number from 0 to 1
 };
 
 // What was wrong with a long option. Parsing stops at the first one.

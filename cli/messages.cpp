@@ -102,7 +102,12 @@ std::string help_text() {
         "                         (default minimum 4 characters)",
         "      --best             text mode with one string per byte range: the most",
         "                         plausible encoding wins, the others that read the",
-        "                         same text are listed with it",
+        "                         same text are counted with it",
+        "      --also             with --text or --best, JSON: the list of the other",
+        "                         encodings that read each string alike (\"alike\" is",
+        "                         their count)",
+        "      --min-score=P      with --text or --best: strings of a score of P or",
+        "                         more (0 to 1; default: the text mode's own)",
         "      --recursive        a directory among the inputs: every file in its",
         "                         tree (links to directories are not followed)",
         "      --threads=N        use at most N threads (default: one per core)",
@@ -181,12 +186,19 @@ std::string option_error_message(const OptionError& e) {
             text = "Bad value for " + e.option + ": " + e.value + " (a whole number from 1 to " +
                    std::to_string(MAX_PLAN_RANGES) + ")";
             break;
+        case OptionProblem::bad_min_score:
+            text = "Bad value for " + e.option + ": " + e.value + " (a probability from 0 to 1)";
+            break;
         case OptionProblem::unknown_letter:
             text = "Unknown option letter: " + e.value + " in " + e.option +
                    " (a file name that begins with - is written ./" + e.option + ")";
             break;
     }
     return CRLF + text + CRLF;
+}
+
+std::string text_mode_option_message(const std::string& option) {
+    return CRLF + option + " is an option of --text and --best!" + CRLF;
 }
 
 std::string one_file_message(const std::string& option) {

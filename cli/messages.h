@@ -22,8 +22,10 @@ std::string encoding_list_text();
 std::string option_error_message(const OptionError& error);
 std::string missing_options_message();  // after the usage text
 // --range and --join scan one file: given with several inputs.
-std::string one_file_message(const std::string& option);   // after the usage text
-std::string cannot_open_message(const std::string& file);  // after the usage text
+std::string one_file_message(const std::string& option);
+// An option of the text mode given without it.
+std::string text_mode_option_message(const std::string& option);  // after the usage text
+std::string cannot_open_message(const std::string& file);         // after the usage text
 // An input of several that cannot be opened: no usage text.
 std::string cannot_open_input_message(const std::string& file);
 // An input that cannot be opened in a run with a long option, with the

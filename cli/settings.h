@@ -37,7 +37,13 @@ struct Settings {
     bool text_mode = false;
     bool best = false;
     bool recursive = false;  // --recursive: a directory among the inputs is walked
-    unsigned threads = 0;    // --threads=N: the most threads a scan uses; 0: one per core
+    // --also: text-mode JSON lists the other encodings that read each string
+    // alike (their count is always there).
+    bool also = false;
+    // --min-score=P: the text mode reports strings of score P or more; below
+    // 0, its own thresholds.
+    double min_score = -1;
+    unsigned threads = 0;  // --threads=N: the most threads a scan uses; 0: one per core
     // --range=START:END: only the output that belongs to file bytes START up
     // to END (END empty: the end of the file).
     bool has_range = false;

@@ -97,6 +97,8 @@ JsonSink::JsonSink(OutputBuffer& out) : out_(out) {
         const std::u16string_view full = encoding_name(r);
         std::string part = ",\"encoding\":\"";
         append_json_string_body(part, shorter.data(), shorter.size());
+        std::string text_part = part + "\",\"text\":\"";
+        text_names_.push_back(std::move(text_part));
         part += "\",\"name\":\"";
         append_json_string_body(part, full.data(), full.size());
         part += "\",\"text\":\"";
@@ -128,7 +130,9 @@ void JsonSink::format_block(std::string& out, const RunText& run) const {
     const char* const length_end =
         std::to_chars(length, length + sizeof length, file_length(run.first_byte, run.last_byte))
             .ptr;
-    const std::string& name = names_[run.record];
+    // (The text mode's objects name the encoding by its short name only:
+    // --list-encodings has the full ones.)
+    const std::string& name = run.score < 0 ? names_[run.record] : text_names_[run.record];
     const auto put = [](char* to, const char* from, std::size_t size) {
         std::memcpy(to, from, size);
         return to + size;
@@ -147,16 +151,23 @@ void JsonSink::format_block(std::string& out, const RunText& run) const {
         out += "\"}\n";
         return;
     }
-    out += "\",\"also\":[";
-    for (std::size_t i = 0; i < run.also_count; ++i) {
-        if (i > 0) out += ',';
-        out += quoted_names_[static_cast<std::size_t>(run.also[i])];
-    }
     char score[32];
     const char* const end =
         std::to_chars(score, score + sizeof score, run.score, std::chars_format::fixed, 3).ptr;
-    out += "],\"score\":";
+    out += "\",\"score\":";
     out.append(score, static_cast<std::size_t>(end - score));
+    char alike[20];
+    const char* const alike_end = std::to_chars(alike, alike + sizeof alike, run.also_count).ptr;
+    out += ",\"alike\":";
+    out.append(alike, static_cast<std::size_t>(alike_end - alike));
+    if (list_also_) {
+        out += ",\"also\":[";
+        for (std::size_t i = 0; i < run.also_count; ++i) {
+            if (i > 0) out += ',';
+            out += quoted_names_[static_cast<std::size_t>(run.also[i])];
+        }
+        out += ']';
+    }
     out += "}\n";
 }
 

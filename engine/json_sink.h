@@ -33,6 +33,9 @@ class JsonSink final : public BlockSink {
     void write_formatted(const char* bytes, std::size_t size) override { out_.put(bytes, size); }
     // The input the objects from here on come from; empty: no "file".
     void set_input_name(std::string_view name);
+    // Whether the text mode's objects list the other encodings that read a
+    // string alike ("also"), beside their count ("alike").
+    void list_also(bool listed) { list_also_ = listed; }
 
   private:
     OutputBuffer& out_;
@@ -40,6 +43,9 @@ class JsonSink final : public BlockSink {
     // Per record, made once: ,"encoding":"...","name":"...","text":"
     std::vector<std::string> names_;
     std::vector<std::string> quoted_names_;  // of the also lists: "short name"
+    // Per record, of the text mode's objects: ,"encoding":"...","text":"
+    std::vector<std::string> text_names_;
+    bool list_also_ = false;
 };
 
 }  // namespace velmorat

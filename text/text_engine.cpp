@@ -87,6 +87,13 @@ void feed_task(const std::vector<std::size_t>& task, std::vector<TextDecoder>& d
     }
 }
 
+// The least score a collector keeps: --best weighs weak pieces beside strings
+// read alike; a --min-score below that asks for more.
+double judge_floor(const TextOptions& options) {
+    const double floor = options.best ? WEAK_SCORE : KEEP_SCORE;
+    return options.min_score >= 0 ? std::min(floor, options.min_score) : floor;
+}
+
 // Takes the characters a decoder gives, in order.
 class CharList final : public CharOut {
   public:
@@ -178,6 +185,7 @@ struct TextEngine::State {
     }
 
     void write(const TextPiece& p) {
+        if (options.min_score >= 0 && p.score < options.min_score) return;
         const RunText run{p.encoding,  p.text.data(), p.text.size(), p.first_byte,
                           p.last_byte, p.score,       p.also.data(), p.also.size()};
         if (blocks)
@@ -207,7 +215,7 @@ TextEngine::TextEngine(const std::vector<int>& records, const TextOptions& optio
     for (std::size_t d = 0; d < s.decoders.size(); ++d)
         s.collectors.emplace_back(s.decoders[d].encoding, static_cast<int>(d),
                                   std::max<std::size_t>(1, options.min_length),
-                                  options.best ? WEAK_SCORE : KEEP_SCORE);
+                                  judge_floor(options));
     for (std::size_t d = 0; d < s.decoders.size(); ++d)
         s.collectors[d].set_background(background_of(s.decoders[d].encoding));
     const std::vector<std::vector<std::size_t>> siblings = sibling_groups(s.decoders);

@@ -15,6 +15,9 @@ struct TextOptions {
     // arbiter as one (same_readings.h); off, each decoder's on its own, which
     // decides the same (for the tests that show it).
     bool one_piece_per_reading = true;
+    // The least score of a string reported; below 0, the judge's own
+    // thresholds (KEEP_SCORE, and WEAK_SCORE beside strings read alike).
+    double min_score = -1;
 };
 
 }  // namespace velmorat::text

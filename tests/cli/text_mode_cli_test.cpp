@@ -78,6 +78,64 @@ TEST(TextMode, BestFindsEachStringOnceInItsEncoding) {
     EXPECT_LE(lines.size(), 5u) << r.out;
 }
 
+// Text-mode JSON: offset, length, encoding, text, score and how many other
+// encodings read the string alike; their list only with --also; no full
+// name. --min-score keeps the strings of that score or more.
+TEST(TextMode, JsonCountsTheReadersAlikeAndListsThemWithAlso) {
+    TempDir dir;
+    dir.write("f", fixture());
+    const std::string three = "--encodings=utf-8,windows-1252,ibm437,windows-1251";
+    const RunResult plain = run_velmorat({"--best", "-qdj", three, "f"}, dir.path());
+    const RunResult also = run_velmorat({"--best", "--also", "-qdj", three, "f"}, dir.path());
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(also.status, 0) << also.err;
+    const std::vector<nlohmann::json> p = json_lines(plain.out), a = json_lines(also.out);
+    ASSERT_EQ(p.size(), a.size());
+    ASSERT_FALSE(p.empty());
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : p[i].items()) keys.push_back(key);
+        EXPECT_EQ(keys, (std::vector<std::string>{"alike", "encoding", "length", "offset", "score",
+                                                  "text"}));
+        EXPECT_EQ(a[i]["also"].size(), p[i]["alike"].get<std::size_t>());
+        nlohmann::json without = a[i];
+        without.erase("also");
+        EXPECT_EQ(without, p[i]);
+    }
+    EXPECT_EQ(plain.out.find("\"name\""), std::string::npos);
+
+    for (const double least : {0.0, 0.9, 0.999}) {
+        SCOPED_TRACE(least);
+        const RunResult r = run_velmorat(
+            {"--text", "--min-score=" + std::to_string(least), "-qdj0", "f"}, dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const nlohmann::json& line : json_lines(r.out))
+            EXPECT_GE(line["score"].get<double>(), least) << line;
+    }
+    const auto count = [&](const char* least) {
+        return json_lines(run_velmorat({"--text", least, "-qdj0", "f"}, dir.path()).out).size();
+    };
+    EXPECT_GT(count("--min-score=0.2"), count("--min-score=0.5"));
+    EXPECT_GT(count("--min-score=0.5"), count("--min-score=0.99"));
+}
+
+TEST(TextMode, ItsOptionsWithoutItOrWithBadValuesAreUsageErrors) {
+    TempDir dir;
+    dir.write("f", fixture());
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--also", "-qdj0", "f"},
+          std::vector<std::string>{"--min-score=0.5", "-qds0", "f"},
+          std::vector<std::string>{"--best", "--min-score=1.5", "-qdj0", "f"},
+          std::vector<std::string>{"--best", "--min-score=-0.1", "-qdj0", "f"},
+          std::vector<std::string>{"--best", "--min-score=x", "-qdj0", "f"},
+          std::vector<std::string>{"--best", "--also=1", "-qdj0", "f"}}) {
+        const RunResult r = run_velmorat(args, dir.path());
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err, "");
+    }
+}
+
 // The strings programs hold, among the zero bytes and numbers of a binary:
 // menu items with accelerators, identifiers and format strings in UTF-16LE
 // (as in resources), paths and registry keys in both; each reported whole.

@@ -1,5 +1,6 @@
-// The text mode on arbitrary bytes: the first byte chooses --text or --best
-// and the minimum length, the second how the input is cut into reads. The
+// The text mode on arbitrary bytes: the first byte chooses --text or --best,
+// the minimum length and whether a least score is asked for, the second how
+// the input is cut into reads (and that score). The
 // strings must not depend on the cuts, must lie inside the input, score in
 // [0, 1], and with --best share no byte.
 #include <cstddef>
@@ -21,6 +22,7 @@ struct Found {
     std::uint64_t first, last;
     std::u16string text;
     std::vector<int> also;
+    double score;
     bool operator==(const Found&) const = default;
 };
 
@@ -30,7 +32,7 @@ class Collected final : public BlockSink {
     void format_block(std::string&, const RunText& r) const override {
         if (r.score < 0 || r.score > 1) std::abort();
         all.push_back(Found{r.record, r.first_byte, r.last_byte, std::u16string(r.chars, r.count),
-                            std::vector<int>(r.also, r.also + r.also_count)});
+                            std::vector<int>(r.also, r.also + r.also_count), r.score});
     }
     void write_formatted(const char*, std::size_t) override {}
     mutable std::vector<Found> all;
@@ -59,7 +61,9 @@ std::vector<Found> scan(const std::uint8_t* data, std::size_t size, const text::
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velmorat;
     if (size < 2) return 0;
-    const text::TextOptions options{(data[0] & 1) != 0, std::size_t{1} + (data[0] >> 1) % 16u};
+    text::TextOptions options{(data[0] & 1) != 0, std::size_t{1} + (data[0] >> 1) % 16u};
+    // (The top bit asks for a --min-score: the second byte's share of 1.)
+    if (data[0] & 0x80) options.min_score = data[1] / 255.0;
     const std::size_t piece = 1 + data[1] % 64;
     data += 2;
     size -= 2;
@@ -71,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // last of them with the file's first byte), never end there.
         if (f.last < LEAD_IN || f.last < f.first || f.last >= LEAD_IN + size) std::abort();
         if (f.text.size() < options.min_length) std::abort();
+        if (options.min_score >= 0 && f.score < options.min_score) std::abort();
         if (options.best) {
             if (f.first < end) std::abort();  // in byte order, no byte twice
             end = f.last + 1;

@@ -34,6 +34,7 @@ std::string text_output(const std::string& input, const TextOptions& options,
     {
         OutputBuffer buffer(append_to_string, &out);
         JsonSink json(buffer);
+        json.list_also(true);  // (the tests look at who reads a string alike)
         TextEngine engine(records, options, json, threads);
         const std::uint8_t lead_in[LEAD_IN] = {};
         engine.scan(lead_in, LEAD_IN, 0);
