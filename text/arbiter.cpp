@@ -123,18 +123,6 @@ bool japanese_page(const TextPiece& p) {
     return japanese && has_kana(p.text);
 }
 
-// Of readings that weigh the same (the same text from the same bytes, most
-// often), the one named is the encoding most files are written in.
-int naming_rank(int encoding) {
-    constexpr int PREFERRED[] = {UTF8,         US_ASCII,     UTF16LE_ENCODING, WINDOWS_1252,
-                                 WINDOWS_1251, WINDOWS_1250, ISO_8859_1,       ISO_8859_15,
-                                 WINDOWS_1253, WINDOWS_1254, WINDOWS_1257,     ISO_8859_2,
-                                 IBM437,       IBM850};
-    for (std::size_t i = 0; i < std::size(PREFERRED); ++i)
-        if (PREFERRED[i] == encoding) return static_cast<int>(i);
-    return static_cast<int>(std::size(PREFERRED));
-}
-
 // Whether `n` ends or begins within reach of the bytes [first, last].
 bool beside(const Neighbour& n, std::uint64_t first, std::uint64_t last) {
     if (n.encodings.none()) return false;
@@ -311,6 +299,16 @@ void weigh_differing_words(std::span<const TextPiece> pieces, const std::vector<
 }
 
 }  // namespace
+
+int naming_rank(int encoding) {
+    constexpr int PREFERRED[] = {UTF8,         US_ASCII,     UTF16LE_ENCODING, WINDOWS_1252,
+                                 WINDOWS_1251, WINDOWS_1250, ISO_8859_1,       ISO_8859_15,
+                                 WINDOWS_1253, WINDOWS_1254, WINDOWS_1257,     ISO_8859_2,
+                                 IBM437,       IBM850};
+    for (std::size_t i = 0; i < std::size(PREFERRED); ++i)
+        if (PREFERRED[i] == encoding) return static_cast<int>(i);
+    return static_cast<int>(std::size(PREFERRED));
+}
 
 bool weighed_alike_in_any_encoding(const TextPiece& p) {
     return read_alike_by_most(p) && !national_7_bit(p.encoding) && !vendor_taiwan(p.encoding);

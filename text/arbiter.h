@@ -148,6 +148,11 @@ class Arbiter {
 // How near a neighbour must end before or begin after a string to weigh on it.
 constexpr std::uint64_t NEIGHBOUR_GAP = 64;
 
+// Of readings that weigh the same (the same text from the same bytes, most
+// often), the one named is the encoding of the lowest rank: the encodings
+// most files are written in first.
+int naming_rank(int encoding);
+
 // Pieces that weigh the same against the others in whichever encoding reads
 // them (ASCII, one byte a character, that most pages read alike): identical
 // ones of several encodings may come as one piece, the others' encodings in

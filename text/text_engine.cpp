@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "engine/input_batch.h"
 #include "engine/text_decoders.h"
@@ -92,6 +93,47 @@ void feed_task(const std::vector<std::size_t>& task, std::vector<TextDecoder>& d
 double judge_floor(const TextOptions& options) {
     const double floor = options.best ? WEAK_SCORE : KEEP_SCORE;
     return options.min_score >= 0 ? std::min(floor, options.min_score) : floor;
+}
+
+// --text: the readings of several encodings that are the same text from the
+// same bytes (ASCII through most pages) are one report, named as --best
+// names it (the encoding of the highest score, then of the lowest naming
+// rank), the others in its `also`. `pieces` are in byte order.
+void one_report_per_reading(std::vector<TextPiece>& pieces) {
+    std::size_t kept = 0;
+    for (std::size_t from = 0; from < pieces.size();) {
+        std::size_t to = from + 1;
+        while (to < pieces.size() && pieces[to].first_byte == pieces[from].first_byte) ++to;
+        // Among the pieces that begin at one byte, each joins the first
+        // identical one before it.
+        const std::size_t group = kept;
+        for (std::size_t i = from; i < to; ++i) {
+            TextPiece& p = pieces[i];
+            TextPiece* same = nullptr;
+            for (std::size_t k = group; k < kept && !same; ++k)
+                if (pieces[k].last_byte == p.last_byte && pieces[k].text == p.text)
+                    same = &pieces[k];
+            if (!same) {
+                if (kept != i) pieces[kept] = std::move(p);
+                ++kept;
+                continue;
+            }
+            const auto rank = [](const TextPiece& q) {
+                return std::tuple{-q.score, naming_rank(q.encoding), q.decoder};
+            };
+            if (rank(p) < rank(*same)) {
+                std::swap(same->encoding, p.encoding);
+                std::swap(same->decoder, p.decoder);
+                std::swap(same->score, p.score);
+                std::swap(same->language, p.language);
+            }
+            same->also.push_back(p.encoding);
+            same->also.insert(same->also.end(), p.also.begin(), p.also.end());
+        }
+        from = to;
+    }
+    pieces.resize(kept);
+    for (TextPiece& p : pieces) std::sort(p.also.begin(), p.also.end());
 }
 
 // Takes the characters a decoder gives, in order.
@@ -427,6 +469,7 @@ void TextEngine::hand_out(std::vector<std::vector<TextPiece>>& pieces, std::uint
             from.clear();
         }
         std::stable_sort(s.ready.begin(), s.ready.end(), in_byte_order);
+        one_report_per_reading(s.ready);
     }
     write_ready();
 }

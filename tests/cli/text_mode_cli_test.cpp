@@ -189,12 +189,11 @@ TEST(TextMode, BlocksNameTheWinnerAndCountTheOthers) {
          "\nutf-8,Unicode (UTF-8) +2 @0x8\nHello from plain ASCII\n"
          "\nutf-8,Unicode (UTF-8) @0x26\n" +
              std::string(GERMAN) + "\n"},
-        // --text keeps every encoding's reading that reads as text, in slot
-        // order; the windows-1252 and IBM437 readings of the UTF-8 letters do not
+        // --text keeps every encoding's reading that reads as text, the same
+        // text from the same bytes once, counted; the windows-1252 and IBM437
+        // readings of the UTF-8 letters do not read as text
         {{"--text", "-qdsu", three[0], "f"},
-         "\nIBM437,OEM United States\nHello from plain ASCII\n"
-         "\nwindows-1252,ANSI Latin 1; Western European (Windows)\nHello from plain ASCII\n"
-         "\nutf-8,Unicode (UTF-8)\nHello from plain ASCII\n"
+         "\nutf-8,Unicode (UTF-8) +2\nHello from plain ASCII\n"
          "\nutf-8,Unicode (UTF-8)\n" +
              std::string(GERMAN) + "\n"},
         {{"--best", "--min-length=30", "-qdsu", three[0], "f"},
