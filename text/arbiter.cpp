@@ -7,6 +7,7 @@
 #include "engine/encoding_names.h"
 #include "tables/catalogue.h"
 #include "text/differing_words.h"
+#include "text/policy.h"
 
 namespace velmorat::text {
 namespace {
@@ -15,25 +16,9 @@ bool overlap(const TextPiece& a, const TextPiece& b) {
     return a.first_byte <= b.last_byte && b.first_byte <= a.last_byte;
 }
 
-// Compilers align UTF-16 strings to two bytes: a reading a byte off that
-// alignment is most often the aligned string's bytes paired the wrong way.
-constexpr double MISALIGNED_UTF16 = 0.9;
-
 bool misaligned(const TextPiece& p) {
     return is_utf16_encoding(p.encoding) && (p.first_byte & 1) != 0;
 }
-
-// Valid UTF-8 beyond ASCII is seldom made by chance: its lead and
-// continuation bytes must alternate just so. Where such a reading is text at
-// all, the legacy pages' readings of the same bytes are the mojibake.
-constexpr double UTF8_STRUCTURE = 2.0;
-
-// UTF-7 writes its letters beyond ASCII in ASCII bytes ("syst+AOg-me"), and
-// such text reads as a technical string through the pages as well: where
-// UTF-7's own reading of the same bytes is text as likely, it is the one.
-// (At 0.9 the benchmark's UTF-7 strings are found as they were before there
-// were technical strings, 95.6 % against 96.2 %; at 1, 92.2 %.)
-constexpr double UTF7_AS_TECHNICAL = 0.9;
 
 bool base64_letter(char16_t c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
@@ -54,19 +39,10 @@ bool beyond_ascii(const std::u16string& text) {
     return std::any_of(text.begin(), text.end(), [](char16_t c) { return c > 0x7F; });
 }
 
-// The national 7-bit pages put letters where ASCII has its brackets, braces
-// and bars; where both read the same bytes as text, ASCII is far the more
-// likely ("struct loop_info {" is no "struct loop_info ä").
-constexpr double NATIONAL_7_BIT = 0.8;
-
 bool national_7_bit(int encoding) {
     return encoding == X_IA5 || encoding == X_IA5_GERMAN || encoding == X_IA5_SWEDISH ||
            encoding == X_IA5_NORWEGIAN;
 }
-
-// Likewise the Taiwan pages of single vendors against Big5, which Taiwan
-// writes in: their readings of other pages' bytes as Han weigh less.
-constexpr double VENDOR_TAIWAN = 0.8;
 
 bool vendor_taiwan(int encoding) {
     return encoding == X_CHINESE_CNS || encoding == X_CP20001 || encoding == X_CHINESE_ETEN ||
@@ -86,20 +62,11 @@ double weight(const TextPiece& p) {
     return w;
 }
 
-// How much a neighbour beyond ASCII makes its encodings weigh.
-constexpr double NEIGHBOUR_BONUS = 1.1;
-// A table's or a file's strings are mostly in one language too: where
-// pages read the strings beside alike, the reading in their language weighs
-// a little more ("für", not "fær", among German strings).
-constexpr double LANGUAGE_BONUS = 1.03;
-
 double neighbour_bonus(int neighbours) {
     return neighbours == 0   ? 1.0
            : neighbours == 1 ? NEIGHBOUR_BONUS
                              : NEIGHBOUR_BONUS * NEIGHBOUR_BONUS;
 }
-// What a string beside a weak piece scores at least to vouch for it.
-constexpr double VOUCHING_SCORE = 0.8;
 
 // ASCII bytes that nearly every page reads as the same ASCII text: that the
 // strings beside it are in one of those pages says nothing for the reading
@@ -137,11 +104,6 @@ Neighbour neighbour_of(const TextPiece& p) {
     for (const int e : p.also) n.encodings.set(static_cast<std::size_t>(e));
     return n;
 }
-
-// Readings of the same bytes that weigh this near the heaviest are as likely
-// the string: the one just after a stretch speaks for them all ("hakkında"
-// in windows-1254 weighs a little less than windows-1252's "hakkýnda").
-constexpr double CLOSE_READING = 0.99;
 
 // The first string of a stretch yet to be decided, as it reads on its own:
 // the heaviest of its first pieces that are kept, and who reads the same or
@@ -214,12 +176,6 @@ void add_reader(TextPiece& winner, int encoding) {
         std::find(winner.also.begin(), winner.also.end(), encoding) == winner.also.end())
         winner.also.push_back(encoding);
 }
-
-// What each string a stretch is cut into costs it, in the units of weight():
-// a set of strings outweighs one string over their bytes only by more than
-// this each, so that a string is not cut up for readings that score a little
-// better in parts.
-constexpr double STRING_COST = 5.0;
 
 // Of the kept pieces that are not gone, the set of pieces no two of which
 // overlap whose weights less STRING_COST each sum the most; of sets that weigh

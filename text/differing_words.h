@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "text/letter_model.h"
+#include "text/policy.h"
 
 namespace velmorat::text {
 
@@ -18,11 +19,5 @@ namespace velmorat::text {
 // nothing of the letters' fit). `letters`: the room of the letter fit.
 std::vector<double> differing_words_factors(const std::vector<const std::u16string*>& readings,
                                             LetterRoom& letters);
-
-// How much each step of typicality behind the best costs a reading, and the
-// least factor; readings whose differing words no modelled language fits
-// take the least.
-constexpr double DIFFERING_WORDS_GAIN = 0.1;
-constexpr double DIFFERING_WORDS_FLOOR = 0.8;
 
 }  // namespace velmorat::text

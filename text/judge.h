@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/policy.h"
+
 namespace velmorat::text {
 
 struct JudgedPiece {
@@ -33,12 +35,5 @@ std::vector<JudgedPiece> judge_run(std::u32string_view chars, std::size_t min_le
 // the room to judge in, which holds the verdicts given before.
 void judge_run(std::u32string_view chars, std::size_t min_length, std::vector<JudgedPiece>& out,
                double floor, Recall recall, JudgeRoom& room);
-
-// Pieces scoring below this are not text.
-constexpr double KEEP_SCORE = 0.5;
-// Pieces scoring below KEEP_SCORE but not below this are text where strings
-// right beside them are read alike (a short entry of a table): --best
-// weighs them there.
-constexpr double WEAK_SCORE = 0.35;
 
 }  // namespace velmorat::text

@@ -6,6 +6,7 @@
 #include "tables/catalogue.h"
 #include "text/arbiter.h"
 #include "text/char_info.h"
+#include "text/policy.h"
 #include "text/technical_strings.h"
 
 namespace velmorat::text {
@@ -27,24 +28,10 @@ bool beyond_ascii(const char32_t* chars, std::size_t begin, std::size_t end) {
     return false;
 }
 
-// A reading whose letters fit a language its code page was not made for is
-// most often another page's text misread ("se č usata" is Italian in
-// windows-1252, read as windows-1250, which has no è).
-constexpr double FOREIGN_PAGE = 0.97;
-
-// Korean is written in Hangul, with a few hanja among it if any: a Korean
-// page's reading of Han alone is most often another script's bytes misread.
-constexpr double HANJA_ALONE = 0.6;
-
 // How many characters at the start of a window may come before the piece
 // that goes on with a string cut at the window before's end: the judge trims
 // a sign or a space off a piece's edge where the cut left one there.
 constexpr std::size_t CARRY_SLACK = 8;
-
-// Two bytes a character: random bytes seldom read as UTF-16 letters of one
-// alphabet, so a UTF-16 piece needs no neighbour to vouch for it from this
-// score on (the pages need one below KEEP_SCORE).
-constexpr double UTF16_KEEP_SCORE = 0.42;
 
 // From which score the piece chars[begin, end) is kept without a neighbour to
 // vouch for it. Valid UTF-8 beyond ASCII is seldom made by chance (its lead

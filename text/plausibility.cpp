@@ -8,6 +8,7 @@
 #include "text/judge.h"
 #include "text/letter_model.h"
 #include "text/orthography.h"
+#include "text/policy.h"
 
 namespace velmorat::text {
 namespace {
@@ -32,23 +33,6 @@ struct Counts {
     std::size_t unmatched = 0;       // brackets and braces without their other half
     std::size_t foreign_digits = 0;  // digits of a script, apart from Latin letters
 };
-
-// Where the letter fit halves a score, and how steeply it falls there.
-constexpr double FIT_MIDPOINT = -1.6, FIT_SLOPE = 3.0;
-
-// Capitals that fit their language this well spell its words.
-constexpr double CAPS_FIT_LOW = -0.3, CAPS_FIT_HIGH = 0.3;
-
-// Fewer Han, kana and Hangul than this among Latin letters are misread bytes
-// where one stands alone beside a Latin letter, or any stands against one.
-constexpr std::size_t LONE_CJK_BELOW = 6;
-// From this many Han, kana and Hangul on, the characters carry the piece:
-// each weighs double in the share of letters, and the Latin words set against
-// them are names and units.
-constexpr std::size_t CJK_CARRY = 3;
-
-// Longer than the words of nearly any language written with spaces.
-constexpr std::size_t LONG_WORD = 28;
 
 bool is_word_char(const CharInfo& c) {
     return c.kind == CharKind::letter || c.kind == CharKind::mark || c.kind == CharKind::joiner;

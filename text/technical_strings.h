@@ -10,19 +10,10 @@
 #include <vector>
 
 #include "text/judge.h"
+#include "text/policy.h"
 #include "text/technical_model.h"
 
 namespace velmorat::text {
-
-// The evidence, in bits, at which a stretch is as likely a string as not.
-// On the background the model was not trained on (code, tables of numbers
-// and data of other ELF files, other random bytes), one decoder's stretches
-// reached it 4.8 times a MiB reading bytes and 0.1 times reading UTF-16; at
-// 20 bits 8.4 and 0.2, at 30 bits 3.1 and 0.1. Strings of eight characters
-// or more of identifiers and paths score 30 to 140 bits through bytes,
-// three times that through UTF-16 (its background seldom makes a unit of the
-// alphabet).
-constexpr double TECHNICAL_EVEN_BITS = 25;
 
 // The probability that a stretch of that evidence is a string: the odds are
 // 2^(bits - TECHNICAL_EVEN_BITS).
