@@ -6,6 +6,7 @@
 #include "tables/catalogue.h"
 #include "text/arbiter.h"
 #include "text/char_info.h"
+#include "text/length_prefixed.h"
 #include "text/policy.h"
 #include "text/technical_strings.h"
 
@@ -268,6 +269,8 @@ std::size_t PieceCollector::judge(std::size_t keep_end) {
         own_room_ = std::make_unique<JudgeRoom>();
         room_ = own_room_.get();
     }
+    if (background_ == Background::utf16le || background_ == Background::utf16be)
+        mark_string_counts(chars_.data(), held_);
     judge_run(std::u32string_view(chars, held_), min_length_, judged_, floor_, recall_, *room_);
     if (background_ != Background::none) {
         technical_.clear();

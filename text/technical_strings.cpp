@@ -92,15 +92,15 @@ void technical_pieces(const char32_t* chars, std::size_t n, Background backgroun
 namespace {
 
 // Whether the judge's piece j lies within the technical piece t but for a
-// character or two at an edge that the model knows nothing of: the number
-// before a string of a binary's structure, read through UTF-16 as a letter
-// of another script and glued to it ("耄&Adicionar aos Favoritos...").
+// character or two before it that the model knows nothing of: the number a
+// binary's structure sets before a string (a menu item's id), read through
+// UTF-16 as a letter of another script and glued to it ("耄&Adicionar aos
+// Favoritos..."). Not after it: there such a letter is most often the
+// string's own ("copiază", "value の").
 bool within_but_glued(const char32_t* chars, const JudgedPiece& j, const JudgedPiece& t) {
     constexpr std::size_t GLUED = 2;
-    if (j.begin + GLUED < t.begin || j.end > t.end + GLUED) return false;
+    if (j.begin + GLUED < t.begin || j.end > t.end) return false;
     for (std::size_t i = j.begin; i < t.begin; ++i)
-        if (technical_symbol(chars[i]) >= 0) return false;
-    for (std::size_t i = t.end; i < j.end; ++i)
         if (technical_symbol(chars[i]) >= 0) return false;
     return true;
 }

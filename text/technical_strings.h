@@ -33,8 +33,8 @@ void technical_pieces(const char32_t* chars, std::size_t n, Background backgroun
 // The judge's pieces of chars with the technical ones among them: a technical
 // piece takes the place of the pieces within it where it holds more
 // characters than they or scores higher (a path the judge read as its
-// words), and gives way to a piece that reaches beyond it by more than a
-// character or two outside the alphabet.
+// words), and gives way to a piece that reaches beyond it, but for a
+// character or two outside the alphabet glued before it.
 void merge_technical(const char32_t* chars, std::vector<JudgedPiece>& judged,
                      const std::vector<JudgedPiece>& technical, std::vector<JudgedPiece>& room);
 

@@ -138,7 +138,8 @@ TEST(TextMode, ItsOptionsWithoutItOrWithBadValuesAreUsageErrors) {
 
 // The strings programs hold, among the zero bytes and numbers of a binary:
 // menu items with accelerators, identifiers and format strings in UTF-16LE
-// (as in resources), paths and registry keys in both; each reported whole.
+// (as in resources), paths and registry keys in both, the strings of a string
+// table; each reported whole.
 TEST(TextMode, BestFindsTheStringsProgramsHoldWhole) {
     const std::vector<std::u16string> wide = {u"&New\tCtrl+N",
                                               u"P&rinter Setup...",
@@ -159,6 +160,14 @@ TEST(TextMode, BestFindsTheStringsProgramsHoldWhole) {
         bytes += std::string("\0\x90\x90\0", 4) + n + std::string(1, '\0');
         expected.push_back(n);
     }
+    // a block of a string table: each string's count of units before it
+    bytes += std::string(2, '\0');
+    for (const std::u16string& t : {std::u16string(u"Applications"), std::u16string(u"Libraries"),
+                                    std::u16string(u"Grey Text")}) {
+        bytes += utf16le(std::u16string(1, static_cast<char16_t>(t.size())) + t);
+        expected.push_back(std::string(t.begin(), t.end()));
+    }
+    bytes += std::string(4, '\0');
     TempDir dir;
     dir.write("f", bytes);
     const RunResult r = run_velmorat({"--best", "-qdj0", "f"}, dir.path());
