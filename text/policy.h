@@ -72,6 +72,15 @@ constexpr double HANJA_ALONE = 0.6;
 // UTF-16 the background seldom makes a unit of the alphabet: 0 a MiB).
 constexpr double TECHNICAL_EVEN_BITS = 25;
 
+// A string of a binary begins where the bytes that are not text end, and
+// ends at the next: an edge of a stretch at a break weighs this much more as
+// a string's edge, so that "$(CC) $(CFLAGS)" keeps its "$(" (a byte of x86
+// code as often as of text) and its ")". On the .rodata and .dynstr strings
+// of held-out ELF files (tar, gzip, make) the model alone finds 53.8 % whole
+// without it, 62.3 % at 4 bits, 63.0 % at 8, 63.5 % at 12, and stretches of
+// held-out code and tables reach TECHNICAL_EVEN_BITS as often at each.
+constexpr double EDGE_BITS = 4;
+
 // ---- The arbiter of --best (arbiter.cpp, differing_words.cpp)
 
 // Compilers align UTF-16 strings to two bytes: a reading a byte off that

@@ -11,13 +11,19 @@ namespace {
 
 struct Span {
     std::size_t begin, end;
+    // Whether a break (or the run's edge) is right before it, or right after.
+    bool apart_before = false, apart_after = false;
 };
 
-// The stretch of chars[from, to) (all in the alphabet) of the most evidence
-// as a string of its own: its first character after the start of a string,
-// the end of a string after its last. Its bits in `bits`.
-Span best_stretch(const char32_t* chars, std::size_t from, std::size_t to,
-                  const TechnicalModel::Rows& rows, double& bits) {
+// The stretch of s (all in the alphabet) of the most evidence as a string of
+// its own: its first character after the start of a string, the end of a
+// string after its last, and EDGE_BITS for an edge at a break. Its bits, the
+// edges' left out, in `bits`.
+Span best_stretch(const char32_t* chars, const Span& s, const TechnicalModel::Rows& rows,
+                  double& bits) {
+    const std::size_t from = s.begin, to = s.end;
+    const double edge_before = s.apart_before ? EDGE_BITS : 0;
+    const double edge_after = s.apart_after ? EDGE_BITS : 0;
     double sum = 0;
     std::size_t start = from;
     Span best{from, from};
@@ -25,7 +31,7 @@ Span best_stretch(const char32_t* chars, std::size_t from, std::size_t to,
     std::size_t before = TECHNICAL_START;
     for (std::size_t i = from; i < to; ++i) {
         const auto c = static_cast<std::size_t>(technical_symbol(chars[i]));
-        const double fresh = rows[TECHNICAL_START][c];
+        const double fresh = rows[TECHNICAL_START][c] + (i == from ? edge_before : 0);
         const double going_on = i > from ? sum + rows[before][c] : fresh - 1;
         if (fresh >= going_on) {
             sum = fresh;
@@ -33,13 +39,15 @@ Span best_stretch(const char32_t* chars, std::size_t from, std::size_t to,
         } else {
             sum = going_on;
         }
-        const double ended = sum + rows[c][TECHNICAL_END];
+        const double ended = sum + rows[c][TECHNICAL_END] + (i + 1 == to ? edge_after : 0);
         if (ended > bits) {
             bits = ended;
             best = {start, i + 1};
         }
         before = c;
     }
+    if (best.begin == from) bits -= edge_before;
+    if (best.end == to) bits -= edge_after;
     return best;
 }
 
@@ -69,21 +77,23 @@ void technical_pieces(const char32_t* chars, std::size_t n, Background backgroun
     for (std::size_t i = 0; i < n;) {
         std::size_t end = i;
         while (end < n && technical_symbol(chars[end]) >= 0) ++end;
-        const bool alone = !page || ((i == 0 || stands_apart(chars[i - 1])) &&
-                                     (end == n || stands_apart(chars[end])));
-        if (end - i >= min_length && alone) open.push_back({i, end});
+        const bool apart_before = i == 0 || stands_apart(chars[i - 1]);
+        const bool apart_after = end == n || stands_apart(chars[end]);
+        const bool alone = !page || (apart_before && apart_after);
+        if (end - i >= min_length && alone) open.push_back({i, end, apart_before, apart_after});
         i = end + 1;
     }
     while (!open.empty()) {
         const Span s = open.back();
         open.pop_back();
         double bits = 0;
-        const Span best = best_stretch(chars, s.begin, s.end, rows, bits);
+        const Span best = best_stretch(chars, s, rows, bits);
         if (bits < least_bits || best.end - best.begin < std::max<std::size_t>(min_length, 1))
             continue;
         out.push_back({best.begin, best.end, technical_probability(bits), -1, true});
-        if (best.begin - s.begin >= min_length) open.push_back({s.begin, best.begin});
-        if (s.end - best.end >= min_length) open.push_back({best.end, s.end});
+        if (best.begin - s.begin >= min_length)
+            open.push_back({s.begin, best.begin, s.apart_before, false});
+        if (s.end - best.end >= min_length) open.push_back({best.end, s.end, false, s.apart_after});
     }
     std::sort(out.begin() + static_cast<std::ptrdiff_t>(first_out), out.end(),
               [](const JudgedPiece& a, const JudgedPiece& b) { return a.begin < b.begin; });
