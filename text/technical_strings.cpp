@@ -130,7 +130,11 @@ void merge_technical(const char32_t* chars, std::vector<JudgedPiece>& judged,
         bool within = true;
         double best = 0;
         for (; k < judged.size() && judged[k].begin < t.end; ++k) {
-            within = within && within_but_glued(chars, judged[k], t);
+            // (A weak reading of the judge, kept only beside strings read
+            // alike, does not hold back a technical string that is kept:
+            // "^GetProcessHeap", the import's hint glued to its name.)
+            const bool yields = judged[k].score < KEEP_SCORE && t.score >= KEEP_SCORE;
+            within = within && (yields || within_but_glued(chars, judged[k], t));
             covered += std::min(judged[k].end, t.end) - std::max(judged[k].begin, t.begin);
             best = std::max(best, judged[k].score);
         }

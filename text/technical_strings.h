@@ -34,7 +34,8 @@ void technical_pieces(const char32_t* chars, std::size_t n, Background backgroun
 // piece takes the place of the pieces within it where it holds more
 // characters than they or scores higher (a path the judge read as its
 // words), and gives way to a piece that reaches beyond it, but for a
-// character or two outside the alphabet glued before it.
+// character or two outside the alphabet glued before it, or a weak piece
+// (below KEEP_SCORE) where the technical one is kept.
 void merge_technical(const char32_t* chars, std::vector<JudgedPiece>& judged,
                      const std::vector<JudgedPiece>& technical, std::vector<JudgedPiece>& room);
 
