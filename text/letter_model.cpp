@@ -14,6 +14,7 @@
 #include "tables/general_category.h"
 #include "tables/letter_model_data.h"
 #include "tables/unicode_data.h"
+#include "text/model_text.h"
 
 namespace velmorat::text {
 namespace {
@@ -99,14 +100,6 @@ struct Model {
     ScriptModel* find(Script s) { return const_cast<ScriptModel*>(std::as_const(*this).find(s)); }
 };
 
-std::string_view next_word(std::string_view& line) {
-    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-    const std::size_t end = line.find(' ');
-    const std::string_view word = line.substr(0, end);
-    line.remove_prefix(end == std::string_view::npos ? line.size() : end);
-    return word;
-}
-
 char32_t code_point(std::string_view word) {
     std::uint32_t cp = 0;
     std::from_chars(word.data(), word.data() + word.size(), cp, 16);
@@ -162,9 +155,7 @@ Model read_model() {
     std::string_view text = letter_model_text();
     ScriptModel* current = nullptr;
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        std::string_view line = next_line(text);
         const std::string_view kind = next_word(line);
         if (kind == "language") {
             const std::string_view code = next_word(line);

@@ -7,22 +7,10 @@
 #include <vector>
 
 #include "tables/technical_model_data.h"
+#include "text/model_text.h"
 
 namespace velmorat::text {
 namespace {
-
-std::string_view next_word(std::string_view& line) {
-    const std::size_t start = line.find_first_not_of(' ');
-    if (start == std::string_view::npos) {
-        line = {};
-        return {};
-    }
-    line.remove_prefix(start);
-    const std::size_t end = line.find(' ');
-    const std::string_view word = line.substr(0, end);
-    line.remove_prefix(end == std::string_view::npos ? line.size() : end);
-    return word;
-}
 
 // A log2 probability in hundredths of a bit: below 0, above -4000 (a
 // probability of 2^-40 is none the training could have shown).
@@ -55,9 +43,7 @@ std::optional<TechnicalModel> read_technical_model(std::string_view text) {
     bool alphabet = false;
     int model = -1;
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        std::string_view line = next_line(text);
         if (line.empty() || line.front() == '#') continue;
         const std::string_view kind = next_word(line);
         if (kind == "alphabet") {
