@@ -35,10 +35,6 @@ bool holds_utf7_shift(const std::u16string& text) {
     return false;
 }
 
-bool beyond_ascii(const std::u16string& text) {
-    return std::any_of(text.begin(), text.end(), [](char16_t c) { return c > 0x7F; });
-}
-
 bool national_7_bit(int encoding) {
     return encoding == X_IA5 || encoding == X_IA5_GERMAN || encoding == X_IA5_SWEDISH ||
            encoding == X_IA5_NORWEGIAN;

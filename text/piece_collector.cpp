@@ -38,11 +38,10 @@ constexpr std::size_t CARRY_SLACK = 8;
 // vouch for it. Valid UTF-8 beyond ASCII is seldom made by chance (its lead
 // and continuation bytes must alternate just so): such a piece needs none at
 // all.
-double keeping_score(int encoding, const std::u16string& text) {
+double keeping_score(int encoding, const std::u16string& piece_text) {
     if (is_utf16_encoding(encoding)) return UTF16_KEEP_SCORE;
-    if (encoding == UTF8 &&
-        std::any_of(text.begin(), text.end(), [](char16_t c) { return c > 0x7F; }))
-        return WEAK_SCORE;
+    // (Qualified: the one of the characters of a run below hides it.)
+    if (encoding == UTF8 && text::beyond_ascii(piece_text)) return WEAK_SCORE;
     return KEEP_SCORE;
 }
 

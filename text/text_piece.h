@@ -1,6 +1,7 @@
 // One string the text mode keeps: a judged piece of one decoder's run.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -25,6 +26,12 @@ struct TextPiece {
     bool shareable = false;
     bool technical = false;  // found by the technical-string model (technical_strings.h)
 };
+
+// Whether a piece's text has a character beyond ASCII (most pages read ASCII
+// alike; what lies beyond tells them apart).
+inline bool beyond_ascii(const std::u16string& text) {
+    return std::any_of(text.begin(), text.end(), [](char16_t c) { return c > 0x7F; });
+}
 
 // The order of pieces in the output and in the arbiter: by first byte, then
 // by decoder. (An object, not a function: the sorts inline it.)
