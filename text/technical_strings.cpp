@@ -123,9 +123,9 @@ void merge_technical(const char32_t* chars, std::vector<JudgedPiece>& judged,
     room.clear();
     std::size_t j = 0;
     for (const JudgedPiece& t : technical) {
+        // (The technical pieces are in order and apart: what is in the room
+        // ends before this one.)
         while (j < judged.size() && judged[j].end <= t.begin) room.push_back(judged[j++]);
-        // (A piece the last technical one gave way to may lie before this one.)
-        if (!room.empty() && room.back().end > t.begin) continue;
         std::size_t k = j, covered = 0;
         bool within = true;
         double best = 0;
